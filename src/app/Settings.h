@@ -1,0 +1,201 @@
+#pragma once
+
+#include "app/FixedText.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace varko {
+
+inline constexpr const char* VersionText = "Varko v1.54c";
+// A configuration file must carry this text at the start of its first value.
+inline constexpr const char* FormatVersion = "Varko v1.54";
+
+using CommandNumber = std::uint16_t;
+
+struct TPenRecord {
+    std::int16_t WidthIndex = 29;
+    std::int16_t ShadeIndex = 11;
+    std::int16_t ColorIndex = 4;
+    bool Opaque = true;
+};
+
+struct TMarginRecord {
+    FixedText<7> Width;
+    FixedText<7> Height;
+    FixedText<7> LeftMargin;
+    FixedText<7> TopMargin;
+    std::int16_t FormFeed = 1;
+    std::int16_t BoxWindow = 0;
+    std::int16_t ReverseImage = 0;
+};
+
+inline constexpr int PenCount = 40;
+inline constexpr int MarginSetCount = 5;
+
+// The one record of every option Varko keeps. Members carry their configuration keys.
+// The two per-command device switches (ParamPrintPlotter, ParamDisplayType) belong to the
+// main window, not to this record.
+struct TSettings {
+    TSettings();
+
+    // Pens
+    FixedText<255> ParamColor;
+    FixedText<255> ParamWidth;
+    FixedText<255> ParamShade;
+    bool ParamColorB = false;
+    bool ParamWidthB = false;
+    bool ParamShadeB = false;
+    std::int16_t PenNum = 1;
+    std::array<TPenRecord, PenCount + 1> PenArray; // pens are numbered 1..40; [0] is unused
+
+    // Destination
+    FixedText<255> ParamDestination{"/DW"};
+    bool ParamDestinationB = false;
+    CommandNumber DestinationSave = 624;
+    FixedText<255> BinFileName{"OUTPUT.BIN"};
+    FixedText<4> PortDelayPChar{"001"};
+
+    // Page
+    FixedText<5> PlotPagePChar{"all"};
+    FixedText<15> ParamPlotPage;
+    bool PlotPageB = false;
+
+    // Plot-file browser
+    FixedText<255> PlotFilePath{"\\*.*"};
+    FixedText<255> FileMask{"*.*"};
+
+    // Position
+    FixedText<15> XPosition{"0"};
+    FixedText<15> YPosition{"0"};
+    FixedText<30> ParamPosition;
+    bool ParamPositionB = false;
+    CommandNumber PosSave = 275;
+
+    // Tiling
+    FixedText<10> iTile{"1"};
+    FixedText<10> jTile{"1"};
+    FixedText<10> xTile{"0.0000"};
+    FixedText<15> ParamTile;
+    bool ParamTileB = false;
+
+    // Multipliers
+    FixedText<7> HorizMult{"1.00"};
+    FixedText<7> VertMult{"1.00"};
+    bool MultipltierB = false;
+
+    // Printer control codes
+    FixedText<255> PrefixCodes;
+    FixedText<255> SuffixCodes;
+    bool PrintPrefixB = false;
+    bool PrintSuffixB = false;
+    FixedText<257> ParamPrefixCodes;
+    FixedText<257> ParamSuffixCodes;
+
+    // Magnification
+    FixedText<256> Magnification{"0.9"};
+    bool MagnifyB = false;
+    bool FitMagnifyB = true;
+    FixedText<12> ParamMagnify;
+
+    // Origin and rotation
+    bool OriginB = false;
+    FixedText<10> ParamOrigin;
+    CommandNumber OriginSave = 265;
+
+    // Scaling
+    FixedText<8> ParamScale;
+    bool ParamScaleB = false;
+    CommandNumber ScaleSave = 280;
+
+    // Windows and margins
+    std::int16_t MarginIndex = 0;
+    std::array<TMarginRecord, MarginSetCount> MarginArray;
+    FixedText<30> ParamMargins;
+    bool ParamMarginsB = false;
+
+    // Temporary file
+    bool TempFileB = false;
+    FixedText<255> ParamTempFile;
+    FixedText<255> TempFileName;
+
+    // Copies
+    bool CopiesB = false;
+    FixedText<12> Copies{"1"};
+    FixedText<13> ParamCopies;
+    bool HardwareCheckB = false;
+
+    // Miscellaneous plotter settings
+    FixedText<7> DefaultChord{"10"};
+    FixedText<7> MaxChord{"180"};
+    FixedText<7> MinChord{"5"};
+    bool ParamChordB = false;
+    FixedText<22> ParamChord;
+    bool DYSwitchB = true;
+    bool SESwitchB = true;
+    bool ReadADIB = false;
+    bool EnhFontB = false;
+    bool Color2ShadeB = false;
+    std::int16_t ReadHPGL = 3;
+    bool PolyB = false;
+    bool StartOnYB = false;
+    bool ParamDYSEB = false;
+    FixedText<20> ParamDYSE;
+    FixedText<8> DPIValue{"1016"};
+    FixedText<20> ParamDPI;
+    bool ParamDPIB = false;
+
+    // Device and display (the switches themselves live in the main window)
+    CommandNumber PlotDeviceMenuSave = 242;
+    CommandNumber DisplayMenuSave = 240;
+    std::int16_t MaxRes = 1200;
+    std::int16_t MinRes = 10;
+    bool OptResB = false;
+    bool DpiOptResB = false;
+    FixedText<6> OptResI{"300"};
+    FixedText<6> OptResJ{"300"};
+    bool CompressionB = false;
+    bool ColorProcB = true;
+    bool FourPlaneB = false;
+    FixedText<10> SVGAMode{"$"};
+    // OptResMenu has no variable: it is the enabled state of menu item 765.
+
+    // Confirmations
+    bool SaveConfigB = true;
+    bool ReadyB = true;
+    bool QuitB = true;
+    bool RXTWB = true;
+    bool OverWriteConfigB = true;
+    bool DeselectB = true;
+    bool UseCompressionB = true;
+
+    // Run modes
+    CommandNumber RastreRunModeSave = 715;
+    std::int16_t RunMode = 1;
+    std::int16_t AutoRunMode = 1;
+
+    // Programs and paths
+    FixedText<255> RastrexLoc;
+    bool RastrexLocated = false;
+    FixedText<255> RastrexMask;
+    FixedText<255> Editor{"NOTEPAD.EXE"};
+    FixedText<255> ProgramDir;
+    FixedText<255> HelpFilePath;
+    FixedText<255> ConfigFileName{"DEFAULT.VKC"};
+    FixedText<255> configFilePath;
+
+    // Run-time state, never saved. The command line, the plot name and the AutoPlot file
+    // are kept whole: a cut path would name another file.
+    bool ConfigChanged = false;
+    bool AutoPlotPrompt = false;
+    std::string CommandLine;
+    std::string CurrentPlotName;
+    std::string AutoPlotFile;
+};
+
+// The show command for a run-mode menu item: 715 normal (1), 105 minimized (2),
+// 106 maximized (3).
+int RunModeForCommand(CommandNumber command);
+
+} // namespace varko
