@@ -1,0 +1,182 @@
+#include "app/ShellWindow.h"
+
+#include "app/Messages.h"
+#include "browser/Browser.h"
+#include "browser/BrowserLists.h"
+#include "platform/Controls.h"
+#include "platform/Menu.h"
+#include "platform/MessageBox.h"
+#include "platform/Quit.h"
+#include "resources/Pictures.h"
+#include "resources/Resources.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+
+namespace varko {
+
+namespace {
+
+// Every command number of a menu tree.
+void CollectCommands(const MenuSpec& menu, std::vector<int>& commands)
+{
+    for (const MenuSpec& item : menu.items) {
+        if (item.flags & MF_POPUP)
+            CollectCommands(item, commands);
+        else if (!(item.flags & MF_SEPARATOR))
+            commands.push_back(item.command);
+    }
+}
+
+std::string NameAndExtension(const std::string& path)
+{
+    const auto slash = path.find_last_of("/\\:");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+std::string DirectoryWithSeparator(const std::string& path)
+{
+    const auto slash = path.find_last_of(QDir::separator().toLatin1());
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string WithoutFinalSeparator(const std::string& directory)
+{
+    const bool root = QDir(QString::fromStdString(directory)).isRoot();
+    if (!root && directory.size() > 1 && directory.back() == QDir::separator().toLatin1())
+        return directory.substr(0, directory.size() - 1);
+    return directory;
+}
+
+TShellWindow::TShellWindow()
+    : TFrameWindow(TamroTemplate(), MainMenu(),
+                   {{101, [this](TWindowBase* owner, const ControlSpec& spec) -> QWidget* {
+                         return new TSelectedList(owner, spec.id, settings_);
+                     }},
+                    {107, [](TWindowBase* owner, const ControlSpec& spec) -> QWidget* {
+                         return new TDirectoryList(owner, spec.id);
+                     }},
+                    {110, [](TWindowBase* owner, const ControlSpec& spec) -> QWidget* {
+                         return new TMatchingList(owner, spec.id);
+                     }}})
+{
+    ConfigLabel = Control<TStatic>(747);
+    Selected = Control<TSelectedList>(101);
+    Directories = Control<TDirectoryList>(107);
+    Matching = Control<TMatchingList>(110);
+    PathDisplay = Control<TStatic>(601);
+    MaskEdit = Control<TEdit>(600);
+    SelectAllButton = Control<TButton>(108);
+    ClearAllButton = Control<TButton>(109);
+    MatchingCaption = Control<TStatic>(632);
+    SelectedCaption = Control<TStatic>(605);
+    ConfigName = Control<TStatic>(745);
+    AutoPlotBox = Control<TCheckBox>(106);
+
+    setWindowIcon(TamroIcon());
+    browser_ = std::make_unique<TBrowser>(TBrowserControls{*this, settings_, *MaskEdit, *Directories, *PathDisplay,
+                                                           *Matching, *MatchingCaption, *Selected,
+                                                           *SelectedCaption});
+    BuildResponseTable();
+    SetupWindow();
+}
+
+TShellWindow::~TShellWindow() = default;
+
+void TShellWindow::BuildResponseTable()
+{
+    OnCommand(115, [this] { CmQuit(); });
+    browser_->Connect();
+
+    // Commands whose features are not built yet are routed here and do nothing.
+    std::vector<int> commands;
+    CollectCommands(MainMenu(), commands);
+    for (int command : commands)
+        if (!HasCommand(command))
+            OnCommand(command, [] {});
+}
+
+void TShellWindow::SetupWindow()
+{
+    // Text settings start with their defaults (the record's constructor); then the paths
+    // that depend on where the program lives.
+    const std::string programDir =
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString() +
+        QDir::separator().toLatin1();
+    settings_.ProgramDir = programDir;
+    settings_.HelpFilePath = programDir + "VARKO.HLP";
+    settings_.RastrexMask = programDir + "RASTREXW.*";
+    settings_.configFilePath = WithoutFinalSeparator(programDir);
+    TDialog::SetHelpFile(settings_.HelpFilePath.str());
+
+    Menu().EnableMenuItem(731, MF_GRAYED);
+    Menu().EnableMenuItem(765, MF_GRAYED);
+    setWindowTitle(QString::fromUtf8(VersionText));
+    ApplyMenuDefaults();
+
+    // Putting the mask into its edit raises the change notification: the matching list is
+    // filled here already, and the configuration counts as changed until the next line.
+    MaskEdit->SetText(settings_.FileMask.str());
+    PathDisplay->SetText(settings_.PlotFilePath.str());
+    settings_.ConfigChanged = false;
+
+    browser_->ListAtStart();
+}
+
+void TShellWindow::ApplyMenuDefaults()
+{
+    ParamPrintPlotter = "/FW%";
+    ParamDisplayType = "/FV%";
+    settings_.ParamDestination = "/DW";
+    for (int command : {242, 240, 624, 715, 265, 275, 280})
+        Menu().CheckMenuItem(command, MF_CHECKED);
+    settings_.PlotDeviceMenuSave = 242;
+    settings_.DisplayMenuSave = 240;
+    settings_.DestinationSave = 624;
+    settings_.RastreRunModeSave = 715;
+    settings_.OriginSave = 265;
+    settings_.PosSave = 275;
+    settings_.ScaleSave = 280;
+    ShowConfigName();
+    settings_.BinFileName = "OUTPUT.BIN";
+}
+
+void TShellWindow::ShowConfigName()
+{
+    ConfigName->SetText(NameAndExtension(settings_.ConfigFileName.str()));
+}
+
+bool TShellWindow::CanClose()
+{
+    if (settings_.ConfigChanged && settings_.SaveConfigB) {
+        const int answer = MessageBox(this,
+                                      "Whoa Big Fella!\n\r\nYour configuration has been changed. Save it before quitting?",
+                                      "Save Configuration", MB_YESNOCANCEL | MB_ICONHAND);
+        if (answer == IDCANCEL)
+            return false;
+        if (answer == IDYES)
+            SendMessage(PM_SAVECONFIG);
+    }
+    if (settings_.QuitB)
+        return MessageBox(this, "Are you sure you want to quit Varko?", "Quit Varko?",
+                          MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return true;
+}
+
+void TShellWindow::closeEvent(QCloseEvent* event)
+{
+    TFrameWindow::closeEvent(event);
+    // An agreed close ends Varko at once, also from inside a wait for the converter.
+    if (event->isAccepted())
+        PostQuitMessage(0);
+}
+
+void TShellWindow::CmQuit()
+{
+    close();
+}
+
+} // namespace varko

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/Settings.h"
+#include "platform/Window.h"
+
+#include <memory>
+
+namespace varko {
+
+class TBrowser;
+class TButton;
+class TCheckBox;
+class TDirectoryList;
+class TEdit;
+class TMatchingList;
+class TSelectedList;
+class TStatic;
+
+// The main window, made from template TAMRO with menu 110. It owns the settings record and
+// the browser's controls, and dispatches every command by number.
+class TShellWindow : public TFrameWindow {
+    Q_OBJECT
+public:
+    TShellWindow();
+    ~TShellWindow() override;
+
+    // The per-command device switches of Print (and AutoPlot) and of Display.
+    FixedText<17> ParamPrintPlotter{"/FW%"};
+    FixedText<17> ParamDisplayType{"/FV%"};
+    // The AutoPlot window timer's id; it is never changed.
+    std::uint16_t AutoPlotTimerId = 0;
+
+    TSettings& Settings() { return settings_; }
+
+    bool CanClose() override;
+    TBrowser& Browser() { return *browser_; }
+
+    // Control objects, in the order the window creates them.
+    TStatic* ConfigLabel;      // 747
+    TSelectedList* Selected;   // 101
+    TDirectoryList* Directories; // 107
+    TMatchingList* Matching;   // 110
+    TStatic* PathDisplay;      // 601
+    TEdit* MaskEdit;           // 600
+    TButton* SelectAllButton;  // 108
+    TButton* ClearAllButton;   // 109
+    TStatic* MatchingCaption;  // 632
+    TStatic* SelectedCaption;  // 605
+    TStatic* ConfigName;       // 745
+    TCheckBox* AutoPlotBox;    // 106
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void SetupWindow();
+    void BuildResponseTable();
+    void ApplyMenuDefaults();
+    void ShowConfigName();
+
+    void CmQuit();
+
+    TSettings settings_;
+    std::unique_ptr<TBrowser> browser_;
+};
+
+// The directory part of a path including its final separator ("/opt/varko/" for
+// "/opt/varko/varko").
+std::string DirectoryWithSeparator(const std::string& path);
+// A directory without its final separator, unless it is a root ("/", "C:\").
+std::string WithoutFinalSeparator(const std::string& directory);
+
+} // namespace varko

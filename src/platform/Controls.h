@@ -1,0 +1,150 @@
+#pragma once
+
+// Control objects bound to template ids. Each one reports its notifications to the window
+// that owns it by (id, code), as the old controls did through WM_COMMAND.
+
+#include <QAbstractListModel>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <string>
+#include <vector>
+
+namespace varko {
+
+class TWindowBase;
+
+class TControl {
+public:
+    TControl(TWindowBase* owner, int id) : owner_(owner), id_(id) {}
+    virtual ~TControl() = default;
+
+    int Id() const { return id_; }
+    TWindowBase* Owner() const { return owner_; }
+
+    // Commands reach the focused control before its window; true when handled.
+    virtual bool EvCommand(int /*command*/) { return false; }
+
+protected:
+    void Notify(int code);
+
+private:
+    TWindowBase* owner_;
+    int id_;
+};
+
+// The rows of a list box; one string per row, no object per row.
+class TListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    const QStringList& Rows() const { return rows_; }
+    void SetRows(QStringList rows);
+    int Insert(int index, const QString& text);
+    bool Remove(int index);
+
+private:
+    QStringList rows_;
+};
+
+class TListBox : public QListView, public TControl {
+    Q_OBJECT
+public:
+    TListBox(TWindowBase* owner, int id, bool sorted, QWidget* parent = nullptr);
+
+    // Adds in sorted place for a sorted list, at the end otherwise; returns the index.
+    int AddString(const std::string& text);
+    int InsertString(const std::string& text, int index);
+    int DeleteString(int index);  // returns the remaining count, or LB_ERR
+    void ClearList();
+    // Replaces every row at once; a sorted list expects `rows` already in list order.
+    void SetStrings(const std::vector<std::string>& rows);
+    int GetCount() const;
+    std::string GetString(int index) const;
+    int GetSelIndex() const;      // -1 when nothing is selected
+    int SetSelIndex(int index);   // -1 clears; LB_ERR for an index past the end
+    void SetHorizontalExtent(int pixels);
+    int GetHorizontalExtent() const { return horizontalExtent_; }
+    void ShowBothScrollBars();
+
+    // Order of a sorted list: case-insensitive, then exact.
+    static bool SortsBefore(const QString& a, const QString& b);
+
+protected:
+    void updateGeometries() override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    TListModel model_;
+    bool sorted_;
+    bool settingSelection_ = false;
+    int horizontalExtent_ = 0;
+};
+
+class TEdit : public QLineEdit, public TControl {
+    Q_OBJECT
+public:
+    TEdit(TWindowBase* owner, int id, QWidget* parent = nullptr);
+    // At most `maxChars` characters of the text (the old GetText buffer size minus one).
+    std::string GetText(int maxChars = -1) const;
+    void SetText(const std::string& text);
+    void SelectAll() { selectAll(); }
+    void SetLowerCase(bool on) { lowerCase_ = on; }
+
+private:
+    bool lowerCase_ = false;
+};
+
+class TStatic : public QLabel, public TControl {
+    Q_OBJECT
+public:
+    TStatic(TWindowBase* owner, int id, QWidget* parent = nullptr);
+    std::string GetText() const;
+    void SetText(const std::string& text);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class TButton : public QPushButton, public TControl {
+    Q_OBJECT
+public:
+    TButton(TWindowBase* owner, int id, QWidget* parent = nullptr);
+};
+
+class TCheckBox : public QCheckBox, public TControl {
+    Q_OBJECT
+public:
+    TCheckBox(TWindowBase* owner, int id, QWidget* parent = nullptr);
+    int GetCheck() const;
+    void SetCheck(int state);
+};
+
+class TRadioButton : public QRadioButton, public TControl {
+    Q_OBJECT
+public:
+    TRadioButton(TWindowBase* owner, int id, QWidget* parent = nullptr);
+    int GetCheck() const;
+    void SetCheck(int state);
+};
+
+// A small vertical scroll bar used as two arrows; its range and thumb mean nothing.
+class TScrollBar : public QScrollBar, public TControl {
+    Q_OBJECT
+public:
+    TScrollBar(TWindowBase* owner, int id, QWidget* parent = nullptr);
+    void Click(int scrollCode) { Notify(scrollCode); }
+};
+
+} // namespace varko

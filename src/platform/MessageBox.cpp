@@ -1,0 +1,112 @@
+#include "platform/MessageBox.h"
+
+#include "platform/WinTypes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace varko {
+
+namespace {
+
+MessageBoxHook& Hook()
+{
+    static MessageBoxHook hook;
+    return hook;
+}
+
+QMessageBox::Icon IconFor(unsigned flags)
+{
+    switch (flags & MB_ICONMASK) {
+    case MB_ICONHAND:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONASTERISK:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+std::string MessageBoxDisplayText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            const char pair = (c == '\r') ? '\n' : '\r';
+            if (i + 1 < text.size() && text[i + 1] == pair)
+                ++i;
+            out += '\n';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
+{
+    MessageBoxHook previous = std::move(Hook());
+    Hook() = std::move(hook);
+    return previous;
+}
+
+int MessageBox(QWidget* owner, std::string_view text, std::string_view caption, unsigned flags)
+{
+    if (Hook())
+        return Hook()(MessageBoxRequest{owner, std::string(text), std::string(caption), flags});
+
+    QMessageBox box(IconFor(flags), QString::fromStdString(std::string(caption)),
+                    QString::fromStdString(MessageBoxDisplayText(text)), QMessageBox::NoButton,
+                    owner ? owner : QApplication::activeWindow());
+    struct Choice {
+        QMessageBox::StandardButton button;
+        int result;
+    };
+    std::vector<Choice> choices;
+    switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_YESNOCANCEL:
+        choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_YESNO:
+        choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        break;
+    case MB_RETRYCANCEL:
+        choices = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    default:
+        choices = {{QMessageBox::Ok, IDOK}};
+        break;
+    }
+    for (const Choice& choice : choices)
+        box.addButton(choice.button);
+    box.setDefaultButton(choices.front().button);
+    // Escape answers Cancel where there is one; a box without Cancel cannot be escaped
+    // except by its only button.
+    const bool hasCancel = (flags & MB_TYPEMASK) == MB_OKCANCEL || (flags & MB_TYPEMASK) == MB_YESNOCANCEL ||
+                           (flags & MB_TYPEMASK) == MB_RETRYCANCEL;
+    if (hasCancel)
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (choices.size() == 1)
+        box.setEscapeButton(choices.front().button);
+
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const Choice& choice : choices)
+        if (choice.button == clicked)
+            return choice.result;
+    return hasCancel ? IDCANCEL : choices.back().result;
+}
+
+} // namespace varko

@@ -1,0 +1,30 @@
+#include "platform/ModalDialog.h"
+
+#include "platform/Window.h"
+
+namespace varko {
+
+namespace {
+ModalDialogHook& Hook()
+{
+    static ModalDialogHook hook;
+    return hook;
+}
+} // namespace
+
+ModalDialogHook SetModalDialogHook(ModalDialogHook hook)
+{
+    ModalDialogHook previous = std::move(Hook());
+    Hook() = std::move(hook);
+    return previous;
+}
+
+int ExecDialog(TDialog& dialog)
+{
+    dialog.RunSetup();
+    if (Hook())
+        return Hook()(dialog);
+    return dialog.exec();
+}
+
+} // namespace varko

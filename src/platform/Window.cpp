@@ -1,0 +1,431 @@
+#include "platform/Window.h"
+
+#include "platform/Controls.h"
+#include "platform/Help.h"
+#include "platform/Menu.h"
+#include "platform/WinTypes.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace varko {
+
+namespace {
+
+TimerPeriodHook& PeriodHook()
+{
+    static TimerPeriodHook hook;
+    return hook;
+}
+
+PictureProvider& Pictures()
+{
+    static PictureProvider provider;
+    return provider;
+}
+
+std::string& HelpFile()
+{
+    static std::string file;
+    return file;
+}
+
+QString Text(const ControlSpec& spec)
+{
+    return spec.text ? QString::fromUtf8(spec.text) : QString();
+}
+
+bool HasCoordinates(const DialogTemplate& t)
+{
+    return t.cx > 0 && t.cy > 0;
+}
+
+QWidget* MakeStandardControl(TWindowBase* owner, const ControlSpec& spec, QWidget* parent)
+{
+    const std::uint32_t style = spec.style;
+    switch (spec.kind) {
+    case ControlKind::Edit: {
+        auto* edit = new TEdit(owner, spec.id, parent);
+        edit->setReadOnly(style & StyleReadOnly);
+        edit->SetLowerCase(style & StyleLowerCase);
+        if (style & StyleCentre)
+            edit->setAlignment(Qt::AlignCenter);
+        else if (style & StyleRight)
+            edit->setAlignment(Qt::AlignRight);
+        edit->setText(Text(spec));
+        return edit;
+    }
+    case ControlKind::ListBox: {
+        auto* list = new TListBox(owner, spec.id, style & StyleSorted, parent);
+        if (!(style & StyleHScroll))
+            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return list;
+    }
+    case ControlKind::PushButton: {
+        auto* button = new TButton(owner, spec.id, parent);
+        button->setText(Text(spec));
+        button->setDefault(style & StyleDefault);
+        return button;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new TCheckBox(owner, spec.id, parent);
+        box->setText(Text(spec));
+        return box;
+    }
+    case ControlKind::RadioButton: {
+        auto* radio = new TRadioButton(owner, spec.id, parent);
+        radio->setText(Text(spec));
+        return radio;
+    }
+    case ControlKind::Static: {
+        auto* label = new TStatic(owner, spec.id, parent);
+        label->setText(Text(spec));
+        label->setAlignment((style & StyleCentre)  ? Qt::AlignCenter
+                            : (style & StyleRight) ? (Qt::AlignRight | Qt::AlignVCenter)
+                                                   : (Qt::AlignLeft | Qt::AlignVCenter));
+        return label;
+    }
+    case ControlKind::ScrollBar:
+        return new TScrollBar(owner, spec.id, parent);
+    case ControlKind::GroupBox:
+        return new QGroupBox(Text(spec), parent);
+    case ControlKind::Frame: {
+        auto* frame = new QFrame(parent);
+        frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        return frame;
+    }
+    case ControlKind::HorizontalLine: {
+        auto* line = new QFrame(parent);
+        line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+        return line;
+    }
+    case ControlKind::Icon:
+    case ControlKind::Bitmap: {
+        auto* picture = new QLabel(parent);
+        picture->setAlignment(Qt::AlignCenter);
+        return picture;
+    }
+    }
+    return nullptr;
+}
+
+bool Decorative(ControlKind kind)
+{
+    return kind == ControlKind::Frame || kind == ControlKind::HorizontalLine;
+}
+
+void ShowPicture(QLabel* label, int pictureId, const QSize& size)
+{
+    if (!Pictures() || size.isEmpty())
+        return;
+    label->setPixmap(Pictures()(pictureId, size, label->devicePixelRatioF()));
+}
+
+} // namespace
+
+// ---- dialog units
+
+QSize DialogBaseUnits(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const int alphabet = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return QSize((alphabet / 26 + 1) / 2, metrics.height());
+}
+
+QRect DialogUnitsToPixels(const QRect& du, const QSize& base)
+{
+    auto x = [&](int v) { return v * base.width() / 4; };
+    auto y = [&](int v) { return v * base.height() / 8; };
+    return QRect(x(du.x()), y(du.y()), x(du.width()), y(du.height()));
+}
+
+TimerPeriodHook SetTimerPeriodHook(TimerPeriodHook hook)
+{
+    TimerPeriodHook previous = std::move(PeriodHook());
+    PeriodHook() = std::move(hook);
+    return previous;
+}
+
+void SetPictureProvider(PictureProvider provider)
+{
+    Pictures() = std::move(provider);
+}
+
+// ---- TWindowBase
+
+TWindowBase::~TWindowBase() = default;
+
+void TWindowBase::OnCommand(int command, std::function<void()> handler)
+{
+    commands_[command] = std::move(handler);
+}
+
+void TWindowBase::OnNotify(int controlId, std::function<void(int)> handler)
+{
+    notifies_[controlId] = std::move(handler);
+}
+
+void TWindowBase::OnMessage(int message, std::function<void()> handler)
+{
+    messages_[message] = std::move(handler);
+}
+
+bool TWindowBase::RouteCommand(int command)
+{
+    if (auto* focused = dynamic_cast<TControl*>(QApplication::focusWidget());
+        focused && focused->Owner() == this && focused->EvCommand(command))
+        return true;
+    return Command(command);
+}
+
+bool TWindowBase::Command(int command)
+{
+    const auto handler = commands_.find(command);
+    if (handler == commands_.end())
+        return false;
+    handler->second();
+    return true;
+}
+
+void TWindowBase::ControlNotify(int controlId, int code)
+{
+    if (const auto handler = notifies_.find(controlId); handler != notifies_.end()) {
+        handler->second(code);
+        return;
+    }
+    // A click of a button without a notification handler is the command of its number.
+    if (code == BN_CLICKED) {
+        QWidget* control = ControlWidget(controlId);
+        if (dynamic_cast<TButton*>(control) || dynamic_cast<TCheckBox*>(control) ||
+            dynamic_cast<TRadioButton*>(control))
+            Command(controlId);
+    }
+}
+
+void TWindowBase::SendMessage(int message)
+{
+    if (const auto handler = messages_.find(message); handler != messages_.end())
+        handler->second();
+}
+
+QWidget* TWindowBase::ControlWidget(int id) const
+{
+    const auto found = controls_.find(id);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+void TWindowBase::SetTimer(int timerId, int milliseconds)
+{
+    QTimer*& timer = timers_[timerId];
+    if (!timer) {
+        timer = new QTimer(self_);
+        QObject::connect(timer, &QTimer::timeout, self_, [this, timerId] { EvTimer(timerId); });
+    }
+    timer->start(PeriodHook() ? PeriodHook()(milliseconds) : milliseconds);
+}
+
+void TWindowBase::KillTimer(int timerId)
+{
+    if (const auto found = timers_.find(timerId); found != timers_.end())
+        found->second->stop();
+}
+
+bool TWindowBase::TimerRunning(int timerId) const
+{
+    const auto found = timers_.find(timerId);
+    return found != timers_.end() && found->second->isActive();
+}
+
+void TWindowBase::CreateControls(const DialogTemplate& t, QWidget* client, const ControlFactories& custom)
+{
+    template_ = &t;
+    const QSize base = DialogBaseUnits(client->font());
+    const bool placed = HasCoordinates(t);
+
+    QGridLayout* grid = nullptr;
+    QHBoxLayout* buttons = nullptr;
+    int row = 0;
+    if (placed) {
+        client->setFixedSize(DialogUnitsToPixels(QRect(0, 0, t.cx, t.cy), base).size());
+    } else {
+        auto* outer = new QVBoxLayout(client);
+        grid = new QGridLayout;
+        buttons = new QHBoxLayout;
+        buttons->addStretch();
+        outer->addLayout(grid);
+        outer->addStretch();
+        outer->addLayout(buttons);
+    }
+
+    QWidget* pendingLabel = nullptr; // a static waiting for the edit it labels
+    QWidget* lastEdit = nullptr;
+    std::vector<QWidget*> decorations;
+    for (const ControlSpec& spec : t.controls) {
+        if (!placed && Decorative(spec.kind))
+            continue;
+        const auto factory = custom.find(spec.id);
+        QWidget* widget = (factory != custom.end() && !Decorative(spec.kind))
+                              ? factory->second(this, spec)
+                              : MakeStandardControl(this, spec, client);
+        if (!widget)
+            continue;
+        widget->setParent(client);
+        widget->setFocusPolicy((spec.style & StyleTabStop) || spec.kind == ControlKind::Edit ||
+                                       spec.kind == ControlKind::ListBox || spec.kind == ControlKind::PushButton ||
+                                       spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton
+                                   ? Qt::StrongFocus
+                                   : Qt::NoFocus);
+        if (spec.style & StyleDisabled)
+            widget->setEnabled(false);
+        // Decorations never shadow the control that shares their id.
+        if (spec.id != -1 && !(Decorative(spec.kind) && controls_.count(spec.id)))
+            controls_.emplace(spec.id, widget);
+
+        if (placed) {
+            widget->setGeometry(DialogUnitsToPixels(QRect(spec.x, spec.y, spec.cx, spec.cy), base));
+            if (Decorative(spec.kind))
+                decorations.push_back(widget);
+        } else if (spec.kind == ControlKind::PushButton) {
+            buttons->addWidget(widget);
+        } else if (spec.kind == ControlKind::Static) {
+            if (pendingLabel)
+                grid->addWidget(pendingLabel, row++, 0, 1, 3);
+            pendingLabel = widget;
+        } else if (spec.kind == ControlKind::Edit) {
+            if (pendingLabel)
+                grid->addWidget(pendingLabel, row, 0);
+            pendingLabel = nullptr;
+            grid->addWidget(widget, row, 1);
+            lastEdit = widget;
+            ++row;
+        } else if (spec.kind == ControlKind::ScrollBar && lastEdit) {
+            grid->addWidget(widget, row - 1, 2);
+            widget->setFixedWidth(widget->sizeHint().width());
+            widget->setFixedHeight(lastEdit->sizeHint().height());
+            lastEdit = nullptr;
+        } else {
+            if (pendingLabel)
+                grid->addWidget(pendingLabel, row++, 0, 1, 3);
+            pendingLabel = nullptr;
+            grid->addWidget(widget, row++, 0, 1, 3);
+        }
+        if (spec.kind == ControlKind::Icon || spec.kind == ControlKind::Bitmap) {
+            const QSize size = placed ? widget->size() : QSize(48, 48);
+            if (!placed)
+                widget->setFixedSize(size);
+            ShowPicture(static_cast<QLabel*>(widget), spec.kind == ControlKind::Icon ? 0 : spec.id, size);
+        }
+    }
+    if (pendingLabel)
+        grid->addWidget(pendingLabel, row++, 0, 1, 3);
+    for (QWidget* decoration : decorations)
+        decoration->lower();
+}
+
+// ---- TFrameWindow
+
+TFrameWindow::TFrameWindow(const DialogTemplate& t, const MenuSpec& menu, const ControlFactories& custom)
+    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      TWindowBase(this)
+{
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    menu_ = new TMenu(this, menu, this);
+    CreateControls(t, client, custom);
+    setWindowTitle(QString::fromUtf8(t.caption ? t.caption : ""));
+    // No sizing border: the window keeps the size of its template.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    const QSize base = DialogBaseUnits(client->font());
+    move(DialogUnitsToPixels(QRect(t.x, t.y, 0, 0), base).topLeft());
+}
+
+TFrameWindow::~TFrameWindow() = default;
+
+void TFrameWindow::closeEvent(QCloseEvent* event)
+{
+    if (CanClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+// ---- TDialog
+
+TDialog::TDialog(QWidget* parent, const DialogTemplate& t, const ControlFactories& custom)
+    : QDialog(parent), TWindowBase(this)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowTitle(QString::fromUtf8(t.caption ? t.caption : ""));
+    CreateControls(t, this, custom);
+    if (HasCoordinates(t))
+        setFixedSize(DialogUnitsToPixels(QRect(0, 0, t.cx, t.cy), DialogBaseUnits(font())).size());
+}
+
+void TDialog::RunSetup()
+{
+    if (setupDone_)
+        return;
+    setupDone_ = true;
+    SetupWindow();
+}
+
+bool TDialog::Command(int command)
+{
+    if (TWindowBase::Command(command))
+        return true;
+    switch (command) {
+    case IDOK:
+        CmOk();
+        return true;
+    case IDCANCEL:
+        CmCancel();
+        return true;
+    case IDHELP:
+        CmHelp();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TDialog::CmHelp()
+{
+    if (Template() && Template()->helpContext != 0)
+        WinHelp(this, HelpFile(), HELP_CONTEXT, Template()->helpContext);
+}
+
+void TDialog::EndDialog(int result)
+{
+    ended_ = true;
+    result_ = result;
+    done(result);
+}
+
+void TDialog::Press(int controlId)
+{
+    if (auto* button = dynamic_cast<QAbstractButton*>(ControlWidget(controlId)))
+        button->click();
+    else
+        RouteCommand(controlId);
+}
+
+void TDialog::SetHelpFile(const std::string& path)
+{
+    HelpFile() = path;
+}
+
+void TDialog::reject()
+{
+    RouteCommand(IDCANCEL);
+}
+
+} // namespace varko

@@ -1,0 +1,359 @@
+#include "app/Messages.h"
+#include "app/ShellWindow.h"
+#include "browser/BrowserLists.h"
+#include "platform/Accelerators.h"
+#include "platform/Controls.h"
+#include "platform/Menu.h"
+#include "platform/Quit.h"
+#include "resources/Resources.h"
+#include "support/Seams.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <set>
+
+using namespace varko;
+using varko::test::ScriptedMessageBoxes;
+using varko::test::ScriptedPopups;
+
+namespace {
+
+const std::string SaveText = "Whoa Big Fella!\n\r\nYour configuration has been changed. Save it before quitting?";
+const std::string QuitText = "Are you sure you want to quit Varko?";
+
+// Every item of a built menu against its table, recursively.
+void CompareMenu(QMenu* built, const MenuSpec& spec, const std::string& path)
+{
+    const QList<QAction*> actions = built->actions();
+    QCOMPARE(actions.size(), qsizetype(spec.items.size()));
+    for (std::size_t i = 0; i < spec.items.size(); ++i) {
+        const MenuSpec& item = spec.items[i];
+        QAction* action = actions.at(static_cast<qsizetype>(i));
+        const std::string where = path + " #" + std::to_string(i);
+        if (item.flags & MF_SEPARATOR) {
+            QVERIFY2(action->isSeparator(), where.c_str());
+        } else if (item.flags & MF_POPUP) {
+            QVERIFY2(action->menu(), where.c_str());
+            QCOMPARE(action->text().toStdString(), std::string(item.text));
+            CompareMenu(action->menu(), item, path + "/" + item.text);
+        } else {
+            QCOMPARE(action->text().toStdString(), std::string(item.text));
+            QCOMPARE(action->data().toInt(), item.command);
+        }
+    }
+}
+
+} // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void stateAfterStart();
+    void menuAsBuiltAgainstItsTable();
+    void closeCheck_data();
+    void closeCheck();
+    void everyCloseRequestRunsTheSameCheck();
+    void acceleratorsReachTheirCommands();
+    void acceleratorsWinOverMenuMnemonics();
+    void enterIsCommandOneForTheFocusedControl();
+    void agreedCloseEndsEveryLoop(); // last: it ends the event loops of this process
+
+private:
+    QTemporaryDir config_;
+};
+
+void ShellTest::initTestCase()
+{
+    QVERIFY(config_.isValid());
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+}
+
+void ShellTest::stateAfterStart()
+{
+    ScriptedMessageBoxes boxes;
+    TShellWindow w;
+    TSettings& s = w.Settings();
+    QCOMPARE(w.windowTitle(), QString("Varko v1.54c"));
+    QCOMPARE(w.ConfigName->text(), QString("DEFAULT.VKC"));
+    QVERIFY(!s.ConfigChanged);
+    QCOMPARE(w.ParamPrintPlotter.str(), std::string("/FW%"));
+    QCOMPARE(w.ParamDisplayType.str(), std::string("/FV%"));
+    QCOMPARE(s.ParamDestination.str(), std::string("/DW"));
+    QCOMPARE(s.BinFileName.str(), std::string("OUTPUT.BIN"));
+
+    const std::set<int> checked = {242, 240, 624, 715, 265, 275, 280};
+    const std::set<int> grayed = {106, 731, 765};
+    std::vector<int> commands;
+    std::function<void(const MenuSpec&)> collect = [&](const MenuSpec& m) {
+        for (const MenuSpec& item : m.items) {
+            if (item.flags & MF_POPUP)
+                collect(item);
+            else if (!(item.flags & MF_SEPARATOR))
+                commands.push_back(item.command);
+        }
+    };
+    collect(MainMenu());
+    QVERIFY(commands.size() > 150);
+    for (int command : commands) {
+        const std::uint32_t state = w.Menu().GetMenuState(command);
+        QVERIFY2(state != MenuStateNotFound, std::to_string(command).c_str());
+        QCOMPARE(bool(state & MF_CHECKED), checked.count(command) == 1);
+        QCOMPARE(bool(state & MF_GRAYED), grayed.count(command) == 1);
+        QCOMPARE(w.Menu().Action(command)->isEnabled(), grayed.count(command) == 0);
+    }
+    QCOMPARE(s.PlotDeviceMenuSave, CommandNumber(242));
+    QCOMPARE(s.DisplayMenuSave, CommandNumber(240));
+    QCOMPARE(s.DestinationSave, CommandNumber(624));
+    QCOMPARE(s.RastreRunModeSave, CommandNumber(715));
+    QCOMPARE(s.OriginSave, CommandNumber(265));
+    QCOMPARE(s.PosSave, CommandNumber(275));
+    QCOMPARE(s.ScaleSave, CommandNumber(280));
+
+    // Paths that follow from where the program lives.
+    const std::string dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString() +
+                            QDir::separator().toLatin1();
+    QCOMPARE(s.ProgramDir.str(), dir);
+    QCOMPARE(s.HelpFilePath.str(), dir + "VARKO.HLP");
+    QCOMPARE(s.RastrexMask.str(), dir + "RASTREXW.*");
+    QCOMPARE(s.configFilePath.str(), dir.substr(0, dir.size() - 1));
+    QCOMPARE(WithoutFinalSeparator("/"), std::string("/"));
+    QCOMPARE(WithoutFinalSeparator("/opt/varko/"), std::string("/opt/varko"));
+    QCOMPARE(DirectoryWithSeparator("/opt/varko/varko"), std::string("/opt/varko/"));
+
+    // Every control of the template, with its text.
+    QCOMPARE(w.SelectAllButton->text(), QString("&Select All Matching"));
+    QCOMPARE(w.ClearAllButton->text(), QString("&Clear All Selected"));
+    QCOMPARE(w.AutoPlotBox->text(), QString("&AutoPlot"));
+    QCOMPARE(w.ConfigLabel->text(), QString("Configuration"));
+    for (const ControlSpec& spec : TamroTemplate().controls)
+        if (spec.id != -1)
+            QVERIFY2(w.ControlWidget(spec.id), std::to_string(spec.id).c_str());
+    QCOMPARE(boxes.unexpected, 0);
+}
+
+void ShellTest::menuAsBuiltAgainstItsTable()
+{
+    TShellWindow w;
+    QMenuBar* bar = w.Menu().Bar();
+    // The help popup stands at the right end, in the bar's corner.
+    auto* corner = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
+    QVERIFY(corner);
+    QList<QAction*> tops = bar->actions();
+    tops += corner->actions();
+    const std::vector<MenuSpec>& popups = MainMenu().items;
+    QCOMPARE(tops.size(), qsizetype(popups.size()));
+    QStringList titles;
+    for (qsizetype i = 0; i < tops.size(); ++i) {
+        titles << tops[i]->text();
+        CompareMenu(tops[i]->menu(), popups[static_cast<std::size_t>(i)], popups[i].text);
+    }
+    QCOMPARE(titles, QStringList({"&Files", "&Printer/Plotter", "&Display", "Rastr&exW", "&Varko", "&Help"}));
+    QCOMPARE(corner->actions().front()->text(), QString("&Help"));
+
+    // Texts whose blanks and ampersands are easy to get wrong.
+    QCOMPARE(w.Menu().GetMenuString(102), std::string("&Appended Binary File "));
+    QCOMPARE(w.Menu().GetMenuString(621), std::string("port 2"));
+    QCOMPARE(w.Menu().GetMenuString(256), std::string("&Set &Printer Codes \tCtrl+X"));
+    QCOMPARE(w.Menu().GetMenuString(210), std::string("&24 pin  180 X 180"));
+    QCOMPARE(w.Menu().GetMenuString(115), std::string("&Quit Varko \tAlt+X"));
+    QCOMPARE(w.Menu().GetMenuString(106), std::string("M&aximized"));
+    // "&Files": 112, 113, 114, 111, separator, 4, 3, separator, 115.
+    QMenu* files = w.Menu().GetSubMenu(0);
+    std::vector<int> ids;
+    for (int i = 0; i < w.Menu().GetMenuItemCount(files); ++i)
+        ids.push_back(w.Menu().GetMenuItemId(files, i));
+    QCOMPARE(ids, std::vector<int>({112, 113, 114, 111, 0, 4, 3, 0, 115}));
+}
+
+void ShellTest::closeCheck_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("saveConfigB");
+    QTest::addColumn<bool>("quitB");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("boxes"); // "save" / "quit", in order
+    QTest::addColumn<bool>("agreed");
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("unchanged, no quit question") << false << true << false << QList<int>{} << QStringList{} << true << false;
+    QTest::newRow("unchanged, quit yes") << false << true << true << QList<int>{IDYES} << QStringList{"quit"} << true << false;
+    QTest::newRow("unchanged, quit no") << false << true << true << QList<int>{IDNO} << QStringList{"quit"} << false << false;
+    QTest::newRow("changed, save cancel") << true << true << true << QList<int>{IDCANCEL} << QStringList{"save"} << false << false;
+    QTest::newRow("changed, save yes, quit yes") << true << true << true << QList<int>{IDYES, IDYES} << QStringList{"save", "quit"} << true << true;
+    QTest::newRow("changed, save yes, quit no") << true << true << true << QList<int>{IDYES, IDNO} << QStringList{"save", "quit"} << false << true;
+    QTest::newRow("changed, save no, quit yes") << true << true << true << QList<int>{IDNO, IDYES} << QStringList{"save", "quit"} << true << false;
+    QTest::newRow("changed, save no, no quit question") << true << true << false << QList<int>{IDNO} << QStringList{"save"} << true << false;
+    QTest::newRow("changed, save yes, no quit question") << true << true << false << QList<int>{IDYES} << QStringList{"save"} << true << true;
+    QTest::newRow("changed but not offered") << true << false << true << QList<int>{IDYES} << QStringList{"quit"} << true << false;
+    QTest::newRow("changed, nothing asked") << true << false << false << QList<int>{} << QStringList{} << true << false;
+}
+
+void ShellTest::closeCheck()
+{
+    QFETCH(bool, changed);
+    QFETCH(bool, saveConfigB);
+    QFETCH(bool, quitB);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, agreed);
+    QFETCH(bool, saved);
+
+    TShellWindow w;
+    int saves = 0;
+    w.OnMessage(PM_SAVECONFIG, [&] { ++saves; });
+    w.Settings().ConfigChanged = changed;
+    w.Settings().SaveConfigB = saveConfigB;
+    w.Settings().QuitB = quitB;
+
+    ScriptedMessageBoxes script(std::deque<int>(answers.begin(), answers.end()));
+    QCOMPARE(w.CanClose(), agreed);
+    QCOMPARE(saves, saved ? 1 : 0);
+    QCOMPARE(script.unexpected, 0);
+    QCOMPARE(script.Unanswered(), std::size_t(0));
+    QCOMPARE(script.shown.size(), std::size_t(boxes.size()));
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        const auto& box = script.shown[static_cast<std::size_t>(i)];
+        if (boxes[i] == "save") {
+            QCOMPARE(box.text, SaveText);
+            QCOMPARE(box.caption, std::string("Save Configuration"));
+            QCOMPARE(box.flags, MB_YESNOCANCEL | MB_ICONHAND);
+        } else {
+            QCOMPARE(box.text, QuitText);
+            QCOMPARE(box.caption, std::string("Quit Varko?"));
+            QCOMPARE(box.flags, MB_YESNO | MB_ICONQUESTION);
+        }
+    }
+}
+
+void ShellTest::everyCloseRequestRunsTheSameCheck()
+{
+    TShellWindow w;
+    TAcceleratorFilter accelerators(&w, AcceleratorTable800());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    // Menu item 115, Alt+X and the window's close button: each asks, and No keeps Varko.
+    const std::vector<std::function<void()>> requests = {
+        [&] { w.Menu().Action(115)->trigger(); },
+        [&] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_X, Qt::AltModifier); },
+        [&] { w.close(); },
+    };
+    for (const auto& request : requests) {
+        ScriptedMessageBoxes script({IDNO});
+        request();
+        QCOMPARE(script.shown.size(), std::size_t(1));
+        QCOMPARE(script.shown[0].text, QuitText);
+        QVERIFY(w.isVisible());
+        QVERIFY(!QuitPosted());
+    }
+}
+
+void ShellTest::acceleratorsReachTheirCommands()
+{
+    TShellWindow w;
+    TAcceleratorFilter accelerators(&w, AcceleratorTable800());
+    std::vector<int> reached;
+    for (const AccelSpec& entry : AcceleratorTable800())
+        w.OnCommand(entry.command, [&reached, command = entry.command] { reached.push_back(command); });
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    QCOMPARE(AcceleratorTable800().size(), std::size_t(29));
+    for (QWidget* focus : std::vector<QWidget*>{w.MaskEdit, w.Directories, w.Selected}) {
+        focus->setFocus();
+        for (const AccelSpec& entry : AcceleratorTable800()) {
+            const bool letter = entry.alt ? (entry.character >= 'a') : true;
+            const Qt::Key key = entry.alt ? Qt::Key(letter ? Qt::Key_A + (entry.character - 'a')
+                                                           : Qt::Key_0 + (entry.character - '0'))
+                                          : Qt::Key(Qt::Key_A + entry.character - 1);
+            reached.clear();
+            QTest::keyClick(QApplication::focusWidget(), key, entry.alt ? Qt::AltModifier : Qt::ControlModifier);
+            QCOMPARE(reached, std::vector<int>({entry.command}));
+            QVERIFY(!QApplication::activePopupWidget());
+        }
+    }
+    // Alt with Shift is another character; a key outside the table reaches nothing.
+    reached.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(reached.empty());
+}
+
+void ShellTest::acceleratorsWinOverMenuMnemonics()
+{
+    // "&Display", "&Files" and "&Printer/Plotter" share their letters with Alt+D, Alt+F and
+    // Alt+P; "Rastr&exW" shares E with Alt+E. The accelerators must run, no menu may open.
+    TShellWindow w;
+    TAcceleratorFilter accelerators(&w, AcceleratorTable800());
+    std::vector<int> reached;
+    for (int command : {112, 713, 114, 113})
+        w.OnCommand(command, [&reached, command] { reached.push_back(command); });
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.Matching->setFocus();
+    for (Qt::Key key : {Qt::Key_D, Qt::Key_F, Qt::Key_P, Qt::Key_E}) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(!w.Menu().Bar()->activeAction());
+    }
+    QCOMPARE(reached, std::vector<int>({112, 713, 114, 113}));
+}
+
+void ShellTest::enterIsCommandOneForTheFocusedControl()
+{
+    TShellWindow w;
+    TAcceleratorFilter accelerators(&w, AcceleratorTable800());
+    std::vector<int> messages;
+    for (int message : {PM_OPENDIRECTORY, PM_ADDMATCHING})
+        w.OnMessage(message, [&messages, message] { messages.push_back(message); });
+    int windowCommandOne = 0;
+    w.OnCommand(1, [&] { ++windowCommandOne; });
+    ScriptedPopups popups;
+    ScriptedMessageBoxes boxes({IDOK});
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    w.Directories->setFocus();
+    QTest::keyClick(w.Directories, Qt::Key_Return);
+    w.Matching->setFocus();
+    QTest::keyClick(w.Matching, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(messages, std::vector<int>({PM_OPENDIRECTORY, PM_ADDMATCHING}));
+    QCOMPARE(windowCommandOne, 0);
+
+    // The selected list answers Enter with its popup (here: "No Files Selected").
+    w.Selected->setFocus();
+    QTest::keyClick(w.Selected, Qt::Key_Return);
+    QCOMPARE(boxes.shown.size(), std::size_t(1));
+    QCOMPARE(boxes.shown[0].caption, std::string("No Files Selected"));
+
+    // The mask edit does not answer command 1: it reaches the window, which ignores it.
+    w.MaskEdit->setFocus();
+    QTest::keyClick(w.MaskEdit, Qt::Key_Return);
+    QCOMPARE(windowCommandOne, 1);
+}
+
+void ShellTest::agreedCloseEndsEveryLoop()
+{
+    TShellWindow w;
+    w.Settings().QuitB = false;
+    w.show();
+    ScriptedMessageBoxes script;
+    w.Menu().Action(115)->trigger();
+    QVERIFY(script.shown.empty());
+    QVERIFY(QuitPosted());
+    QVERIFY(!w.isVisible());
+}
+
+QTEST_MAIN(ShellTest)
+#include "tst_shell.moc"
