@@ -48,6 +48,7 @@ struct ControlSpec {
     std::uint32_t style; // ControlStyle bits
     const char* text;    // nullptr or "" for none
     int x, y, cx, cy;    // dialog units; all 0 when the template gives no coordinates
+    int picture = 0;     // Bitmap controls: the bitmap shown, when it is not the control's id
 };
 
 struct DialogTemplate {

@@ -42,9 +42,26 @@ QString Text(const ControlSpec& spec)
     return spec.text ? QString::fromUtf8(spec.text) : QString();
 }
 
-bool HasCoordinates(const DialogTemplate& t)
+bool Decorative(ControlKind kind)
+{
+    return kind == ControlKind::Frame || kind == ControlKind::HorizontalLine;
+}
+
+bool HasSize(const DialogTemplate& t)
 {
     return t.cx > 0 && t.cy > 0;
+}
+
+// Controls are placed at their rectangles only when the template gives one for each of them;
+// otherwise the dialog gets a tidy layout of our own.
+bool HasCoordinates(const DialogTemplate& t)
+{
+    if (!HasSize(t))
+        return false;
+    for (const ControlSpec& spec : t.controls)
+        if (!Decorative(spec.kind) && (spec.cx <= 0 || spec.cy <= 0))
+            return false;
+    return true;
 }
 
 QWidget* MakeStandardControl(TWindowBase* owner, const ControlSpec& spec, QWidget* parent)
@@ -114,11 +131,6 @@ QWidget* MakeStandardControl(TWindowBase* owner, const ControlSpec& spec, QWidge
     }
     }
     return nullptr;
-}
-
-bool Decorative(ControlKind kind)
-{
-    return kind == ControlKind::Frame || kind == ControlKind::HorizontalLine;
 }
 
 void ShowPicture(QLabel* label, int pictureId, const QSize& size)
@@ -268,7 +280,9 @@ void TWindowBase::CreateControls(const DialogTemplate& t, QWidget* client, const
     QWidget* pendingLabel = nullptr; // a static waiting for the edit it labels
     QWidget* lastEdit = nullptr;
     std::vector<QWidget*> decorations;
-    for (const ControlSpec& spec : t.controls) {
+    std::vector<QWidget*> created(t.controls.size(), nullptr);
+    for (std::size_t index = 0; index < t.controls.size(); ++index) {
+        const ControlSpec& spec = t.controls[index];
         if (!placed && Decorative(spec.kind))
             continue;
         const auto factory = custom.find(spec.id);
@@ -277,6 +291,7 @@ void TWindowBase::CreateControls(const DialogTemplate& t, QWidget* client, const
                               : MakeStandardControl(this, spec, client);
         if (!widget)
             continue;
+        created[index] = widget;
         widget->setParent(client);
         widget->setFocusPolicy((spec.style & StyleTabStop) || spec.kind == ControlKind::Edit ||
                                        spec.kind == ControlKind::ListBox || spec.kind == ControlKind::PushButton ||
@@ -290,7 +305,11 @@ void TWindowBase::CreateControls(const DialogTemplate& t, QWidget* client, const
             controls_.emplace(spec.id, widget);
 
         if (placed) {
-            widget->setGeometry(DialogUnitsToPixels(QRect(spec.x, spec.y, spec.cx, spec.cy), base));
+            QRect at = DialogUnitsToPixels(QRect(spec.x, spec.y, spec.cx, spec.cy), base);
+            // A check box's indicator is wider here than in the old dialogs: let its text fit.
+            if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton)
+                at.setWidth(std::max(at.width(), widget->sizeHint().width()));
+            widget->setGeometry(at);
             if (Decorative(spec.kind))
                 decorations.push_back(widget);
         } else if (spec.kind == ControlKind::PushButton) {
@@ -321,13 +340,25 @@ void TWindowBase::CreateControls(const DialogTemplate& t, QWidget* client, const
             const QSize size = placed ? widget->size() : QSize(48, 48);
             if (!placed)
                 widget->setFixedSize(size);
-            ShowPicture(static_cast<QLabel*>(widget), spec.kind == ControlKind::Icon ? 0 : spec.id, size);
+            const int picture = spec.kind == ControlKind::Icon ? 0 : (spec.picture ? spec.picture : spec.id);
+            ShowPicture(static_cast<QLabel*>(widget), picture, size);
         }
     }
     if (pendingLabel)
         grid->addWidget(pendingLabel, row++, 0, 1, 3);
     for (QWidget* decoration : decorations)
         decoration->lower();
+    // A label's mnemonic moves the focus to the control that follows it, as in the old dialogs.
+    for (std::size_t i = 0; i < created.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(created[i]);
+        if (!label || !label->text().contains(QLatin1Char('&')))
+            continue;
+        for (std::size_t j = i + 1; j < created.size(); ++j)
+            if (created[j] && created[j]->focusPolicy() != Qt::NoFocus) {
+                label->setBuddy(created[j]);
+                break;
+            }
+    }
 }
 
 // ---- TFrameWindow
@@ -366,8 +397,11 @@ TDialog::TDialog(QWidget* parent, const DialogTemplate& t, const ControlFactorie
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QString::fromUtf8(t.caption ? t.caption : ""));
     CreateControls(t, this, custom);
+    const QSize size = DialogUnitsToPixels(QRect(0, 0, t.cx, t.cy), DialogBaseUnits(font())).size();
     if (HasCoordinates(t))
-        setFixedSize(DialogUnitsToPixels(QRect(0, 0, t.cx, t.cy), DialogBaseUnits(font())).size());
+        setFixedSize(size);
+    else if (HasSize(t))
+        setMinimumSize(size);
 }
 
 void TDialog::RunSetup()
