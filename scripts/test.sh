@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Varko with its tests and runs the whole suite.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="${VARKO_BUILD_DIR:-$top/build}"
+
+"$top/scripts/install-deps.sh"
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug
+cmake --build "$build" -j"$(nproc)"
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+
+# The configuration reader again under the sanitizers, and briefly under the fuzzer.
+for extra in config-sanitized.sh config-fuzz.sh; do
+    if [ -x "$top/scripts/$extra" ]; then
+        "$top/scripts/$extra" "$build"
+    fi
+done

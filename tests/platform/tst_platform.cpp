@@ -1,0 +1,264 @@
+#include "platform/Controls.h"
+#include "platform/Help.h"
+#include "platform/Menu.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalDialog.h"
+#include "platform/Window.h"
+#include "support/Seams.h"
+
+#include <QMenu>
+#include <QTest>
+
+using namespace varko;
+
+namespace {
+
+// A dialog as later dialogs are built: a template table plus a small class.
+const DialogTemplate& SampleTemplate()
+{
+    using K = ControlKind;
+    static const DialogTemplate sample{
+        900, "Sample", 10, 10, 0, 0,
+        {
+            {-1, K::Static, StyleNone, "&Copies", 0, 0, 0, 0},
+            {102, K::Edit, StyleBorder | StyleTabStop, "", 0, 0, 0, 0},
+            {101, K::ScrollBar, StyleNone, "", 0, 0, 0, 0},
+            {104, K::CheckBox, StyleTabStop, "&hardware", 0, 0, 0, 0},
+            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 0, 0, 0, 0},
+            {2, K::PushButton, StyleTabStop, "&C", 0, 0, 0, 0},
+            {998, K::PushButton, StyleTabStop, "&H", 0, 0, 0, 0},
+        },
+        10,
+    };
+    return sample;
+}
+
+class TSampleDialog : public TDialog {
+public:
+    TSampleDialog(std::string& copies, std::vector<int>& arrows)
+        : TDialog(nullptr, SampleTemplate()), copies_(copies), arrows_(arrows)
+    {
+        OnNotify(101, [this](int code) { arrows_.push_back(code); });
+    }
+    void SetupWindow() override { Control<TEdit>(102)->SetText(copies_); ++setups; }
+    void CmOk() override
+    {
+        copies_ = Control<TEdit>(102)->GetText();
+        EndDialog(IDOK);
+    }
+    int setups = 0;
+
+private:
+    std::string& copies_;
+    std::vector<int>& arrows_;
+};
+
+} // namespace
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+private slots:
+    void messageBoxText_data();
+    void messageBoxText();
+    void dialogFromTemplateThroughTheSeam();
+    void dialogButtonsAndEscape();
+    void scrollBarReportsArrowCodes();
+    void sortedListBox();
+    void listBoxSelection();
+    void menuByCommandAndPosition();
+    void timersUseThePeriodSeam();
+};
+
+void PlatformTest::messageBoxText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("LF CR pair") << "a\n\r\nb" << "a\n\nb";
+    QTest::newRow("CR LF pairs") << "Ready\r\n\r\n Proceed?" << "Ready\n\n Proceed?";
+    QTest::newRow("single CR") << "x\ry" << "x\ny";
+    QTest::newRow("plain") << "plain" << "plain";
+}
+
+void PlatformTest::messageBoxText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(QString::fromStdString(MessageBoxDisplayText(text.toStdString())), shown);
+}
+
+void PlatformTest::dialogFromTemplateThroughTheSeam()
+{
+    std::string copies = "3";
+    std::vector<int> arrows;
+    TSampleDialog dialog(copies, arrows);
+    QVERIFY(dialog.Control<TEdit>(102));
+    QVERIFY(dialog.Control<TScrollBar>(101));
+    QVERIFY(dialog.Control<TCheckBox>(104));
+    QCOMPARE(dialog.windowTitle(), QString("Sample"));
+
+    test::ScriptedDialogs dialogs({[](TDialog& d) {
+        QCOMPARE(d.Control<TEdit>(102)->GetText(), std::string("3")); // set up before the script
+        d.Control<TEdit>(102)->SetText("12");
+        d.Press(1);
+    }});
+    QCOMPARE(ExecDialog(dialog), IDOK);
+    QCOMPARE(dialog.setups, 1);
+    QCOMPARE(copies, std::string("12"));
+    QCOMPARE(dialogs.unexpected + dialogs.leftOpen, 0);
+}
+
+void PlatformTest::dialogButtonsAndEscape()
+{
+    std::vector<HelpRequest> help;
+    HelpViewer previous = SetHelpViewer([&](const HelpRequest& r) { help.push_back(r); });
+    TDialog::SetHelpFile("/opt/varko/VARKO.HLP");
+    std::string copies = "1";
+    std::vector<int> arrows;
+    {
+        TSampleDialog dialog(copies, arrows);
+        dialog.Press(998); // Help leaves the dialog open
+        QVERIFY(!dialog.Ended());
+        QCOMPARE(help.size(), std::size_t(1));
+        QCOMPARE(help[0].command, HELP_CONTEXT);
+        QCOMPARE(help[0].data, 10);
+        QCOMPARE(help[0].helpFile, std::string("/opt/varko/VARKO.HLP"));
+        QCOMPARE(help[0].owner, static_cast<QWidget*>(&dialog));
+        dialog.Press(2);
+        QVERIFY(dialog.Ended());
+        QCOMPARE(dialog.Result(), IDCANCEL);
+    }
+    {
+        TSampleDialog dialog(copies, arrows);
+        dialog.show();
+        QTest::keyClick(&dialog, Qt::Key_Escape); // Escape is Cancel
+        QCOMPARE(dialog.Result(), IDCANCEL);
+    }
+    {
+        TSampleDialog dialog(copies, arrows);
+        dialog.RunSetup();
+        dialog.show();
+        dialog.Control<TEdit>(102)->setFocus();
+        dialog.Control<TEdit>(102)->SetText("7");
+        QTest::keyClick(dialog.Control<TEdit>(102), Qt::Key_Return); // Enter presses the default OK
+        QCOMPARE(dialog.Result(), IDOK);
+        QCOMPARE(copies, std::string("7"));
+    }
+    SetHelpViewer(std::move(previous));
+}
+
+void PlatformTest::scrollBarReportsArrowCodes()
+{
+    std::string copies;
+    std::vector<int> arrows;
+    TSampleDialog dialog(copies, arrows);
+    auto* bar = dialog.Control<TScrollBar>(101);
+    // Many clicks in one direction keep reporting: the bar never reaches an end.
+    for (int i = 0; i < 5; ++i)
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    bar->triggerAction(QAbstractSlider::SliderMove);
+    QCOMPARE(arrows, std::vector<int>({SB_LINEUP, SB_LINEUP, SB_LINEUP, SB_LINEUP, SB_LINEUP, SB_LINEDOWN,
+                                       SB_PAGEDOWN, SB_THUMBTRACK}));
+}
+
+void PlatformTest::sortedListBox()
+{
+    TListBox sorted(nullptr, 110, true);
+    for (const char* name : {"b.plt", "A.PLT", "c.hgl", "a.plt", "[..]"})
+        sorted.AddString(name);
+    QStringList rows;
+    for (int i = 0; i < sorted.GetCount(); ++i)
+        rows << QString::fromStdString(sorted.GetString(i));
+    QCOMPARE(rows, QStringList({"[..]", "A.PLT", "a.plt", "b.plt", "c.hgl"}));
+
+    TListBox plain(nullptr, 101, false);
+    plain.AddString("z");
+    plain.AddString("a");
+    plain.AddString("z");
+    QCOMPARE(plain.GetString(2), std::string("z"));
+    QCOMPARE(plain.DeleteString(0), 2);
+    QCOMPARE(plain.DeleteString(5), LB_ERR);
+    plain.SetStrings({"one", "two"});
+    QCOMPARE(plain.GetCount(), 2);
+}
+
+void PlatformTest::listBoxSelection()
+{
+    struct Owner : TWindowBase {
+        Owner() : TWindowBase(nullptr) { OnNotify(101, [this](int code) { codes.push_back(code); }); }
+        std::vector<int> codes;
+    } owner;
+    TListBox list(&owner, 101, false);
+    list.SetStrings({"a", "b", "c"});
+    QCOMPARE(list.GetSelIndex(), -1);
+    QCOMPARE(list.SetSelIndex(2), 2);
+    QCOMPARE(list.GetSelIndex(), 2);
+    QCOMPARE(list.SetSelIndex(3), LB_ERR); // past the end: refused, selection kept
+    QCOMPARE(list.GetSelIndex(), 2);
+    list.SetSelIndex(-1);
+    QCOMPARE(list.GetSelIndex(), -1);
+    QVERIFY(owner.codes.empty()); // the program's own selection changes are not notified
+    emit list.doubleClicked(list.model()->index(0, 0));
+    QCOMPARE(owner.codes, std::vector<int>({LBN_DBLCLK}));
+    list.SetHorizontalExtent(500);
+    QCOMPARE(list.GetHorizontalExtent(), 500);
+}
+
+void PlatformTest::menuByCommandAndPosition()
+{
+    static const MenuSpec spec{MF_POPUP, 0, "", {
+        {MF_POPUP, 0, "&Files", {{0, 4, "&Load", {}}, {MF_SEPARATOR, 0, nullptr, {}}, {0, 115, "&Quit", {}}}},
+        {MF_POPUP, 0, "&Run", {{0, 715, "&Normal", {}}, {MF_GRAYED, 106, "M&aximized", {}}}},
+    }};
+    struct Window : QMainWindow, TWindowBase {
+        Window() : TWindowBase(this) { OnCommand(757, [this] { ++recent; }); }
+        int recent = 0;
+    } window;
+    TMenu menu(&window, spec, &window);
+    QCOMPARE(menu.GetMenuState(106), std::uint32_t(MF_GRAYED));
+    QCOMPARE(menu.CheckMenuItem(106, MF_CHECKED), std::uint32_t(MF_UNCHECKED)); // a grayed item can carry the mark
+    QCOMPARE(menu.GetMenuState(106), std::uint32_t(MF_GRAYED | MF_CHECKED));
+    QCOMPARE(menu.GetMenuState(999), MenuStateNotFound);
+
+    QMenu* files = menu.GetSubMenu(0);
+    menu.AppendMenu(files, MF_SEPARATOR, 0, "");
+    menu.AppendMenu(files, 0, 757, "&1 /home/a.vkc");
+    QCOMPARE(menu.GetMenuItemCount(files), 5);
+    QCOMPARE(menu.GetMenuItemId(files, 4), 757);
+    menu.Action(757)->trigger();
+    QCOMPARE(window.recent, 1);
+    QVERIFY(!menu.Action(757)->isChecked()); // choosing an item does not tick it
+
+    QVERIFY(menu.ModifyMenu(757, 757, "&1 /home/b.vkc"));
+    QCOMPARE(menu.GetMenuString(757), std::string("&1 /home/b.vkc"));
+    QVERIFY(menu.DeleteMenu(757));
+    QVERIFY(menu.DeleteMenuByPosition(files, 3));
+    QCOMPARE(menu.GetMenuItemCount(files), 3);
+    QCOMPARE(menu.GetMenuState(757), MenuStateNotFound);
+}
+
+void PlatformTest::timersUseThePeriodSeam()
+{
+    std::vector<int> requested;
+    TimerPeriodHook previous = SetTimerPeriodHook([&](int ms) {
+        requested.push_back(ms);
+        return 1;
+    });
+    struct Window : QWidget, TWindowBase {
+        Window() : TWindowBase(this) {}
+        void EvTimer(int id) override { ticks.push_back(id); }
+        std::vector<int> ticks;
+    } window;
+    window.SetTimer(0, 5000);
+    QVERIFY(window.TimerRunning(0));
+    QTRY_VERIFY_WITH_TIMEOUT(window.ticks.size() >= 2, 2000);
+    window.KillTimer(0);
+    QVERIFY(!window.TimerRunning(0));
+    QCOMPARE(requested, std::vector<int>({5000}));
+    QCOMPARE(window.ticks.front(), 0);
+    SetTimerPeriodHook(std::move(previous));
+}
+
+QTEST_MAIN(PlatformTest)
+#include "tst_platform.moc"
