@@ -1,13 +1,169 @@
 #include "browser/Browser.h"
 
+#include "app/Messages.h"
+#include "app/Settings.h"
 #include "browser/BrowserLists.h"
+#include "browser/DirList.h"
+#include "platform/MessageBox.h"
+#include "platform/Window.h"
 
 namespace varko {
 
+namespace {
+
+std::string CountCaption(int n, const char* one, const char* many)
+{
+    return (n <= 0 ? std::string("0") : std::to_string(n)) + (n == 1 ? one : many);
+}
+
+} // namespace
+
+bool RestoreCurrentDirectory(TWindowBase& window, const std::string& directory, const char* failureText)
+{
+    if (ChangeCurrentDirectory(directory))
+        return true;
+    MessageBox(window.Widget(), failureText, "Plot File Directory Error", MB_ICONQUESTION);
+    return false;
+}
+
 TBrowser::TBrowser(const TBrowserControls& controls) : c_(controls) {}
 
-void TBrowser::Connect() {}
+void TBrowser::Connect()
+{
+    TWindowBase& w = c_.window;
+    w.OnNotify(107, [this](int code) {
+        if (code == LBN_DBLCLK)
+            OpenDirectory(false);
+    });
+    w.OnMessage(PM_OPENDIRECTORY, [this] { OpenDirectory(true); });
+    w.OnNotify(600, [this](int code) {
+        if (code == EN_CHANGE)
+            MaskChanged();
+    });
+    w.OnNotify(110, [this](int code) {
+        if (code == LBN_DBLCLK)
+            AddMatching(false);
+    });
+    w.OnMessage(PM_ADDMATCHING, [this] { AddMatching(true); });
+    w.OnCommand(108, [this] { AddAllMatching(); });
+    w.OnCommand(109, [this] { ClearSelected(); });
+    w.OnNotify(101, [](int) {});
+    w.OnMessage(PM_SELCOUNT, [this] { UpdateSelectedCaption(); });
+}
 
-void TBrowser::ListAtStart() {}
+void TBrowser::ShowError(const char* caption)
+{
+    MessageBox(c_.window.Widget(), "Ooops, can't do that one!", caption, MB_ICONHAND);
+}
+
+bool TBrowser::ListDirectories(const std::string& spec)
+{
+    std::string buffer = spec;
+    std::vector<std::string> entries;
+    std::string shown;
+    if (!DlgDirList(buffer, ListDrivesAndDirectories, entries, shown))
+        return false;
+    c_.directories.SetStrings(entries);
+    c_.path.SetText(shown);
+    return true;
+}
+
+bool TBrowser::ListMatching()
+{
+    // The listing leaves only the file part in its buffer; FileMask keeps the whole mask.
+    std::string buffer = c_.settings.FileMask.str();
+    std::vector<std::string> entries;
+    std::string shown;
+    if (!DlgDirList(buffer, ListFiles, entries, shown))
+        return false;
+    c_.matching.SetStrings(entries);
+    c_.path.SetText(shown);
+    return true;
+}
+
+void TBrowser::ListAtStart()
+{
+    if (!ListDirectories(c_.settings.PlotFilePath.str()))
+        ShowError("Error reading drives/directories");
+    c_.settings.FileMask = c_.mask.GetText();
+    if (!ListMatching())
+        ShowError("Error reading files");
+    UpdateMatchingCaption();
+}
+
+void TBrowser::OpenDirectory(bool byEnter)
+{
+    TSettings& s = c_.settings;
+    const int selected = c_.directories.GetSelIndex();
+    const std::string spec = selected < 0 ? std::string() : DlgDirSelect(c_.directories.GetString(selected));
+    if (!ListDirectories(spec))
+        ShowError("Error reading drives/directories");
+    s.PlotFilePath = c_.path.GetText();
+    s.FileMask = c_.mask.GetText();
+    if (!ListMatching())
+        ShowError("Error reading files");
+    UpdateMatchingCaption();
+    s.ConfigChanged = true;
+    if (byEnter)
+        c_.directories.SetSelIndex(0);
+}
+
+void TBrowser::MaskChanged()
+{
+    c_.settings.FileMask = c_.mask.GetText();
+    ListMatching(); // a mask that cannot be listed shows no message
+    UpdateMatchingCaption();
+    c_.settings.ConfigChanged = true;
+}
+
+void TBrowser::UpdateMatchingCaption()
+{
+    c_.matchingCaption.SetText(CountCaption(c_.matching.GetCount(), " Matching File", " Matching Files"));
+}
+
+void TBrowser::UpdateSelectedCaption()
+{
+    c_.selectedCaption.SetText(CountCaption(c_.selected.GetCount(), " Selected File", " Selected Files"));
+}
+
+void TBrowser::AddMatching(bool byEnter)
+{
+    if (byEnter) {
+        RestoreCurrentDirectory(c_.window, c_.path.GetText());
+    } else {
+        c_.settings.PlotFilePath = c_.path.GetText();
+        RestoreCurrentDirectory(c_.window, c_.settings.PlotFilePath.str());
+    }
+    const int selected = c_.matching.GetSelIndex();
+    if (selected >= 0) {
+        c_.selected.AddString(FullPathOf(c_.matching.GetString(selected)));
+        if (byEnter)
+            c_.matching.SetSelIndex(selected + 1); // refused past the last entry
+        c_.selected.SetHorizontalExtent(500);
+    }
+    UpdateSelectedCaption();
+}
+
+void TBrowser::AddAllMatching()
+{
+    RestoreCurrentDirectory(c_.window, c_.path.GetText());
+    c_.selected.SetHorizontalExtent(500);
+    const int count = c_.matching.GetCount();
+    std::vector<std::string> paths;
+    paths.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        paths.push_back(FullPathOf(c_.matching.GetString(i)));
+    c_.selected.AppendStrings(paths);
+    // The highlight ran through the list and stays on its last entry.
+    c_.matching.SetSelIndex(count - 1);
+    UpdateSelectedCaption();
+}
+
+void TBrowser::ClearSelected()
+{
+    c_.selected.ClearList();
+    c_.selected.SetHorizontalExtent(50);
+    UpdateSelectedCaption();
+}
 
 } // namespace varko

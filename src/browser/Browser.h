@@ -8,7 +8,6 @@
 
 namespace varko {
 
-class TButton;
 class TDirectoryList;
 class TEdit;
 class TMatchingList;
@@ -20,14 +19,21 @@ struct TSettings;
 struct TBrowserControls {
     TWindowBase& window;
     TSettings& settings;
-    TEdit& mask;                // 600
+    TEdit& mask;                 // 600
     TDirectoryList& directories; // 107
-    TStatic& path;              // 601
-    TMatchingList& matching;    // 110
-    TStatic& matchingCaption;   // 632
-    TSelectedList& selected;    // 101
-    TStatic& selectedCaption;   // 605
+    TStatic& path;               // 601
+    TMatchingList& matching;     // 110
+    TStatic& matchingCaption;    // 632
+    TSelectedList& selected;     // 101
+    TStatic& selectedCaption;    // 605
 };
+
+inline constexpr const char* ResetDirectoryError = "Error in reseting File Directory";
+
+// Makes `directory` current again (after a file dialog, before a name is expanded); on
+// failure shows `failureText` with the caption "Plot File Directory Error" and goes on.
+bool RestoreCurrentDirectory(TWindowBase& window, const std::string& directory,
+                             const char* failureText = ResetDirectoryError);
 
 class TBrowser {
 public:
@@ -38,7 +44,21 @@ public:
     // The listings of the window's setup: directories, then matching files and their caption.
     void ListAtStart();
 
+    void OpenDirectory(bool byEnter);
+    void MaskChanged();
+    void AddMatching(bool byEnter);
+    void AddAllMatching();
+    void ClearSelected();
+    void UpdateMatchingCaption();
+    void UpdateSelectedCaption();
+
+    // Lists the directory list from a path specification; false when it cannot be listed.
+    bool ListDirectories(const std::string& spec);
+
 private:
+    bool ListMatching();
+    void ShowError(const char* caption);
+
     TBrowserControls c_;
 };
 

@@ -119,6 +119,18 @@ void TListBox::SetStrings(const std::vector<std::string>& rows)
     model_.SetRows(std::move(list));
 }
 
+void TListBox::AppendStrings(const std::vector<std::string>& rows)
+{
+    QStringList list = model_.Rows();
+    list.reserve(list.size() + static_cast<qsizetype>(rows.size()));
+    for (const std::string& row : rows)
+        list.append(QString::fromStdString(row));
+    const int selected = GetSelIndex();
+    model_.SetRows(std::move(list));
+    if (selected >= 0)
+        SetSelIndex(selected);
+}
+
 int TListBox::GetCount() const
 {
     return model_.rowCount();

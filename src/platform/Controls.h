@@ -69,6 +69,8 @@ public:
     void ClearList();
     // Replaces every row at once; a sorted list expects `rows` already in list order.
     void SetStrings(const std::vector<std::string>& rows);
+    // Adds rows at the end of an unsorted list in one step.
+    void AppendStrings(const std::vector<std::string>& rows);
     int GetCount() const;
     std::string GetString(int index) const;
     int GetSelIndex() const;      // -1 when nothing is selected

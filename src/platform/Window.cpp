@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -64,6 +65,38 @@ bool HasCoordinates(const DialogTemplate& t)
     return true;
 }
 
+// The old standard buttons carried only a mnemonic ("&O", "&C", "&H") and drew their own
+// picture; here they get the word and the desktop's standard icon, with the same mnemonic.
+void DressStandardButton(QPushButton* button, const ControlSpec& spec)
+{
+    const QString text = Text(spec);
+    if (text.size() != 2 || text[0] != QLatin1Char('&'))
+        return;
+    QString word;
+    QStyle::StandardPixmap icon;
+    switch (spec.id) {
+    case IDOK:
+    case IDYES:
+        word = QStringLiteral("OK");
+        icon = QStyle::SP_DialogOkButton;
+        break;
+    case IDCANCEL:
+        word = QStringLiteral("Cancel");
+        icon = QStyle::SP_DialogCancelButton;
+        break;
+    case IDHELP:
+        word = QStringLiteral("Help");
+        icon = QStyle::SP_DialogHelpButton;
+        break;
+    default:
+        return;
+    }
+    const int at = word.indexOf(text[1], 0, Qt::CaseInsensitive);
+    button->setText(at < 0 ? word + QStringLiteral(" (&") + text[1] + QLatin1Char(')')
+                           : word.left(at) + QLatin1Char('&') + word.mid(at));
+    button->setIcon(button->style()->standardIcon(icon));
+}
+
 QWidget* MakeStandardControl(TWindowBase* owner, const ControlSpec& spec, QWidget* parent)
 {
     const std::uint32_t style = spec.style;
@@ -88,6 +121,7 @@ QWidget* MakeStandardControl(TWindowBase* owner, const ControlSpec& spec, QWidge
     case ControlKind::PushButton: {
         auto* button = new TButton(owner, spec.id, parent);
         button->setText(Text(spec));
+        DressStandardButton(button, spec);
         button->setDefault(style & StyleDefault);
         return button;
     }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/FixedText.h"
+#include "platform/Window.h"
+
+#include <cstdint>
+#include <string>
+
+namespace varko {
+
+// Set by each caller just before it opens a file dialog; chooses the caption (1 to 9).
+extern std::int16_t FileDialogPurpose;
+
+// The caption for a purpose; nullptr for 1 (the template's own caption stays).
+const char* FileDialogCaption(int purpose);
+
+// The modal file-name dialog, in an open variant (files and directories) and a save variant
+// (directories only). The caller's buffer holds the initial name or mask; after OK it holds
+// the chosen file's full path. Every directory the dialog lists becomes the current one.
+class TFileNameDialog : public TDialog {
+    Q_OBJECT
+public:
+    enum class Variant { Open, Save };
+
+    TFileNameDialog(QWidget* parent, Variant variant, FixedText<255>& buffer);
+
+    void SetupWindow() override;
+    void CmOk() override;
+
+    // The extension that a typed name without one gets: the initial name's, unless it holds
+    // a wildcard.
+    static std::string DefaultExtensionOf(const std::string& initialName);
+
+    const std::string& FileSpec() const { return fileSpec_; }
+    const std::string& DefaultExtension() const { return defaultExtension_; }
+
+private:
+    // Lists a working path (directory part and name part); false when it cannot be listed,
+    // and then nothing changes.
+    bool List(const std::string& workingPath);
+    void ShowNameSelected(const std::string& text);
+    void FilesNotify(int code);
+    void DirectoriesNotify(int code);
+    void UpdateOk();
+
+    Variant variant_;
+    FixedText<255>& buffer_;
+    std::string workingPath_;
+    std::string defaultExtension_;
+    std::string fileSpec_;
+};
+
+} // namespace varko
