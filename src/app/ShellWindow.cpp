@@ -3,6 +3,8 @@
 #include "app/Messages.h"
 #include "browser/Browser.h"
 #include "browser/BrowserLists.h"
+#include "launch/ConverterCommands.h"
+#include "launch/EditorDefault.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
@@ -80,6 +82,8 @@ TShellWindow::TShellWindow()
     browser_ = std::make_unique<TBrowser>(TBrowserControls{*this, settings_, *MaskEdit, *Directories, *PathDisplay,
                                                            *Matching, *MatchingCaption, *Selected,
                                                            *SelectedCaption});
+    converter_ = std::make_unique<TConverterCommands>(
+        TLaunchControls{*this, settings_, ParamPrintPlotter, ParamDisplayType, *Selected, *PathDisplay, Menu()});
     BuildResponseTable();
     SetupWindow();
 }
@@ -90,6 +94,7 @@ void TShellWindow::BuildResponseTable()
 {
     OnCommand(115, [this] { CmQuit(); });
     browser_->Connect();
+    converter_->Connect();
 
     // Commands whose features are not built yet are routed here and do nothing.
     std::vector<int> commands;
@@ -110,6 +115,7 @@ void TShellWindow::SetupWindow()
     settings_.HelpFilePath = programDir + "VARKO.HLP";
     settings_.RastrexMask = programDir + "RASTREXW.*";
     settings_.configFilePath = WithoutFinalSeparator(programDir);
+    settings_.Editor = DefaultEditor();
     TDialog::SetHelpFile(settings_.HelpFilePath.str());
 
     Menu().EnableMenuItem(731, MF_GRAYED);

@@ -8,6 +8,7 @@
 namespace varko {
 
 class TBrowser;
+class TConverterCommands;
 class TButton;
 class TCheckBox;
 class TDirectoryList;
@@ -62,6 +63,7 @@ private:
 
     TSettings settings_;
     std::unique_ptr<TBrowser> browser_;
+    std::unique_ptr<TConverterCommands> converter_;
 };
 
 // The directory part of a path including its final separator ("/opt/varko/" for

@@ -1,0 +1,190 @@
+#include "launch/ConverterCommands.h"
+
+#include "app/Settings.h"
+#include "browser/Browser.h"
+#include "browser/BrowserLists.h"
+#include "dialogs/CommandLineDialog.h"
+#include "dialogs/FileNameDialog.h"
+#include "dialogs/ReadyDialog.h"
+#include "launch/CommandLine.h"
+#include "launch/Launcher.h"
+#include "platform/Accelerators.h"
+#include "platform/Controls.h"
+#include "platform/Menu.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalDialog.h"
+#include "platform/Quit.h"
+
+namespace varko {
+
+namespace {
+
+constexpr const char* NothingToDoText =
+    "ah...I have nothing to do\n\r\nYou need to select some files from the Matching Files list.";
+
+std::string NameAndExtension(const std::string& path)
+{
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// With several files each start waits for the program to end; with one Varko goes on.
+int Start(const LaunchCommand& command, int show, bool wait)
+{
+    if (!wait)
+        return WinExec(command, show);
+    // The wait dispatches messages without the accelerator table.
+    TAcceleratorFilter::Pause pause;
+    return LaunchAndWait(command, show);
+}
+
+} // namespace
+
+TConverterCommands::TConverterCommands(const TLaunchControls& controls) : c_(controls) {}
+
+void TConverterCommands::Connect()
+{
+    c_.window.OnCommand(114, [this] { Print(); });
+    c_.window.OnCommand(112, [this] { Display(); });
+    c_.window.OnCommand(113, [this] { Edit(); });
+    c_.window.OnCommand(111, [this] {
+        c_.settings.RastrexLocated = false;
+        LocateConverter();
+    });
+    c_.window.OnCommand(713, [this] { SpecifyEditor(); });
+    for (int command : {715, 105, 106})
+        c_.window.OnCommand(command, [this, command] { RunMode(command); });
+}
+
+bool TConverterCommands::SelectedListEmpty()
+{
+    if (c_.selected.GetCount() > 0)
+        return false;
+    MessageBox(c_.window.Widget(), NothingToDoText, "No Files Selected", MB_ICONQUESTION);
+    return true;
+}
+
+bool TConverterCommands::LocateConverter()
+{
+    TSettings& s = c_.settings;
+    if (s.RastrexLocated)
+        return true;
+    const std::string browserDirectory = c_.path.GetText();
+    FileDialogPurpose = 8;
+    TFileNameDialog dialog(c_.window.Widget(), TFileNameDialog::Variant::Open, s.RastrexMask);
+    if (ExecDialog(dialog) == IDOK) {
+        s.RastrexLoc = s.RastrexMask.str();
+        s.RastrexLocated = true;
+        s.ConfigChanged = true;
+    }
+    RestoreCurrentDirectory(c_.window, browserDirectory, "Error in resetting File Directory");
+    return s.RastrexLocated;
+}
+
+void TConverterCommands::Print()
+{
+    RunConverter(Kind::Print);
+}
+
+void TConverterCommands::Display()
+{
+    RunConverter(Kind::Display);
+}
+
+void TConverterCommands::RunConverter(Kind kind)
+{
+    TSettings& s = c_.settings;
+    if (SelectedListEmpty())
+        return;
+    if (!LocateConverter()) {
+        MessageBox(c_.window.Widget(),
+                   "You must specify the location of RASTREXW.EXE for me at least once.\n\rUse [Alt+G] to "
+                   "locate/select RASTREXW on your system.",
+                   "RASTREXW.EXE Error", MB_ICONHAND);
+        return;
+    }
+    // The list is read afresh for every file: the user may change it while a converter runs.
+    for (int i = 0; i < c_.selected.GetCount(); ++i) {
+        c_.selected.SetSelIndex(i);
+        const std::string plotFile = c_.selected.GetString(i);
+        const ConverterCommand command = kind == Kind::Print
+                                             ? PrintCommandLine(s, c_.printPlotter, plotFile)
+                                             : DisplayCommandLine(s, c_.displayType, plotFile);
+        if (s.RXTWB) {
+            s.CommandLine = command.Text();
+            TCommandLineDialog confirm(c_.window.Widget(), s, s.CommandLine);
+            if (ExecDialog(confirm) == IDCANCEL)
+                return;
+        }
+        s.CurrentPlotName = NameAndExtension(plotFile);
+        int ready = IDYES;
+        if (s.ReadyB) {
+            TReadyDialog dialog(c_.window.Widget(), s);
+            ready = ExecDialog(dialog);
+        }
+        if (ready == IDCANCEL)
+            return;
+        if (ready != IDYES)
+            continue;
+        const int show = kind == Kind::Print ? s.RunMode : SW_SHOWNORMAL;
+        const int started = Start(command.Launch(), show, c_.selected.GetCount() > 1);
+        if (QuitPosted())
+            return;
+        if (!LaunchSucceeded(started))
+            MessageBox(c_.window.Widget(), "System Error Launching RASTREXW.EXE", "Error", MB_ICONASTERISK);
+    }
+}
+
+void TConverterCommands::Edit()
+{
+    TSettings& s = c_.settings;
+    if (SelectedListEmpty())
+        return;
+    for (int i = 0; i < c_.selected.GetCount(); ++i) {
+        c_.selected.SetSelIndex(i);
+        const std::string file = c_.selected.GetString(i);
+        const EditorCommand command = EditCommandLine(s, file);
+        int answer = IDYES;
+        if (s.ReadyB)
+            answer = MessageBox(c_.window.Widget(), "Ready to Edit " + NameAndExtension(file) + "\r\n\r\n Proceed?",
+                                "Ready to go.", MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL)
+            return;
+        if (answer != IDYES)
+            continue;
+        const int started = Start(command.Launch(), SW_SHOWNORMAL, c_.selected.GetCount() >= 2);
+        if (QuitPosted())
+            return;
+        if (!LaunchSucceeded(started))
+            MessageBox(c_.window.Widget(), "System Error Launching Editor", "Error", MB_ICONASTERISK);
+    }
+}
+
+void TConverterCommands::SpecifyEditor()
+{
+    TSettings& s = c_.settings;
+#ifdef Q_OS_WIN
+    FixedText<255> name("*.EXE");
+#else
+    FixedText<255> name("*"); // programs here have no extension
+#endif
+    FileDialogPurpose = 9;
+    TFileNameDialog dialog(c_.window.Widget(), TFileNameDialog::Variant::Open, name);
+    if (ExecDialog(dialog) == IDOK) {
+        s.Editor = name.str();
+        s.ConfigChanged = true;
+    }
+    RestoreCurrentDirectory(c_.window, s.PlotFilePath.str());
+}
+
+void TConverterCommands::RunMode(int command)
+{
+    TSettings& s = c_.settings;
+    s.RunMode = static_cast<std::int16_t>(RunModeForCommand(static_cast<CommandNumber>(command)));
+    c_.menu.CheckMenuItem(s.RastreRunModeSave, MF_UNCHECKED);
+    c_.menu.CheckMenuItem(command, MF_CHECKED);
+    s.RastreRunModeSave = static_cast<CommandNumber>(command);
+    s.ConfigChanged = true;
+}
+
+} // namespace varko

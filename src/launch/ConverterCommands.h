@@ -1,0 +1,50 @@
+#pragma once
+
+// Print, Display and Edit: one start of the converter (or the editor) per selected file, with
+// the confirmations; and the commands that say where the converter and the editor are, and
+// how the converter's window is shown.
+
+#include "app/FixedText.h"
+
+namespace varko {
+
+class TMenu;
+class TSelectedList;
+class TStatic;
+class TWindowBase;
+struct TSettings;
+
+struct TLaunchControls {
+    TWindowBase& window;
+    TSettings& settings;
+    FixedText<17>& printPlotter;
+    FixedText<17>& displayType;
+    TSelectedList& selected;
+    TStatic& path; // the browser's path display
+    TMenu& menu;
+};
+
+class TConverterCommands {
+public:
+    explicit TConverterCommands(const TLaunchControls& controls);
+
+    // Enters commands 114, 112, 113, 111, 713, 715, 105 and 106 into the window's table.
+    void Connect();
+
+    // Asks for the converter's location unless it is known; true when it is known afterwards.
+    bool LocateConverter();
+    void Print();
+    void Display();
+    void Edit();
+    void SpecifyEditor();
+    void RunMode(int command);
+
+private:
+    enum class Kind { Print, Display };
+    void RunConverter(Kind kind);
+    bool SelectedListEmpty();
+
+    TLaunchControls c_;
+};
+
+} // namespace varko
