@@ -1,0 +1,340 @@
+#include "app/ShellWindow.h"
+#include "browser/BrowserLists.h"
+#include "platform/Controls.h"
+#include "platform/Menu.h"
+#include "standin/StandinRecord.h"
+#include "support/Seams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+
+using namespace varko;
+using test::ScriptedDialogs;
+using test::ScriptedMessageBoxes;
+
+namespace {
+
+std::int64_t SteadyNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+const std::string NothingToDo =
+    "ah...I have nothing to do\n\r\nYou need to select some files from the Matching Files list.";
+
+} // namespace
+
+class PrintCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void emptyListRefusesEveryCommand_data();
+    void emptyListRefusesEveryCommand();
+    void oneFileDoesNotWait();
+    void twoFilesWaitForEachConverter();
+    void confirmationsStopOrSkip_data();
+    void confirmationsStopOrSkip();
+    void dontAskThenYesPrintsTheRest();
+    void displayUsesItsLineAndNormalShow();
+    void locatingTheConverter();
+    void aStartThatFailsGoesOnWithTheNext();
+    void editAsksPerFile();
+    void runModeMenu();
+
+private:
+    std::unique_ptr<TShellWindow> window_;
+    QTemporaryDir dir_;
+    std::string record_;
+    std::string plots_;
+};
+
+void PrintCommandsTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    qputenv("XDG_CONFIG_HOME", (dir_.path() + "/config").toLocal8Bit());
+    plots_ = (dir_.path() + "/plots").toStdString();
+    QVERIFY(QDir().mkpath(QString::fromStdString(plots_)));
+}
+
+void PrintCommandsTest::init()
+{
+    static int run = 0;
+    record_ = (dir_.path() + "/record" + QString::number(++run)).toStdString();
+    qputenv("STANDIN_RECORD", QByteArray::fromStdString(record_));
+    qunsetenv("STANDIN_SLEEP_MS");
+    qunsetenv("STANDIN_EXIT");
+    window_ = std::make_unique<TShellWindow>();
+    TSettings& s = window_->Settings();
+    s.RastrexLoc = test::StandinProgram();
+    s.RastrexLocated = true;
+    s.Editor = test::StandinProgram();
+}
+
+void PrintCommandsTest::emptyListRefusesEveryCommand_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::newRow("print") << 114;
+    QTest::newRow("display") << 112;
+    QTest::newRow("edit") << 113;
+}
+
+void PrintCommandsTest::emptyListRefusesEveryCommand()
+{
+    QFETCH(int, command);
+    window_->Settings().RastrexLocated = false; // not even asked for
+    ScriptedMessageBoxes boxes({IDOK});
+    ScriptedDialogs dialogs;
+    window_->RouteCommand(command);
+    QCOMPARE(boxes.shown.size(), std::size_t(1));
+    QCOMPARE(boxes.shown[0].text, NothingToDo);
+    QCOMPARE(boxes.shown[0].caption, std::string("No Files Selected"));
+    QCOMPARE(boxes.shown[0].flags, MB_ICONQUESTION);
+    QCOMPARE(dialogs.captions.size(), std::size_t(0));
+}
+
+void PrintCommandsTest::oneFileDoesNotWait()
+{
+    qputenv("STANDIN_SLEEP_MS", "400");
+    TSettings& s = window_->Settings();
+    s.RXTWB = false;
+    s.ReadyB = false;
+    s.RunMode = 2;
+    const std::string plot = plots_ + "/one file.plt";
+    window_->Selected->AddString(plot);
+    ScriptedMessageBoxes boxes;
+    window_->RouteCommand(114);
+    QCOMPARE(test::ReadStandinRecords(record_).size(), std::size_t(0)); // still running
+    QTRY_COMPARE_WITH_TIMEOUT(test::ReadStandinRecords(record_).size(), std::size_t(1), 10000);
+    const auto run = test::ReadStandinRecords(record_)[0];
+    QCOMPARE(run.args, std::vector<std::string>({s.RastrexLoc.str(), "/p" + plot, "/FW%"}));
+    QCOMPARE(run.show, std::optional<std::string>("2"));
+    QVERIFY(boxes.shown.empty());
+}
+
+void PrintCommandsTest::twoFilesWaitForEachConverter()
+{
+    qputenv("STANDIN_SLEEP_MS", "200");
+    TSettings& s = window_->Settings();
+    window_->Selected->AddString(plots_ + "/a.plt");
+    window_->Selected->AddString(plots_ + "/b.plt");
+    std::vector<std::int64_t> asked;
+    std::vector<std::string> lines;
+    std::vector<int> highlighted;
+    auto confirm = [&](TDialog& d) {
+        asked.push_back(SteadyNowNs());
+        lines.push_back(d.Control<TEdit>(103)->GetText());
+        highlighted.push_back(window_->Selected->GetSelIndex());
+        d.Press(IDOK);
+    };
+    auto ready = [&](TDialog& d) {
+        QCOMPARE(d.Control<TStatic>(101)->GetText(), std::string(asked.size() == 1 ? "a.plt" : "b.plt"));
+        d.Press(IDYES);
+    };
+    ScriptedDialogs dialogs({confirm, ready, confirm, ready});
+    window_->RouteCommand(114);
+    QCOMPARE(dialogs.Pending(), std::size_t(0));
+    QCOMPARE(dialogs.unexpected + dialogs.leftOpen, 0);
+    const auto runs = test::ReadStandinRecords(record_);
+    QCOMPARE(runs.size(), std::size_t(2)); // both ended before Print returned
+    QVERIFY(asked[1] > runs[0].endSteadyNs); // the second question came after the first ended
+    QVERIFY(runs[1].startSteadyNs > runs[0].endSteadyNs);
+    QCOMPARE(lines[0], s.RastrexLoc.str() + " /p" + plots_ + "/a.plt /FW%");
+    QCOMPARE(highlighted, std::vector<int>({0, 1}));
+    QCOMPARE(s.CommandLine, s.RastrexLoc.str() + " /p" + plots_ + "/b.plt /FW%");
+}
+
+void PrintCommandsTest::confirmationsStopOrSkip_data()
+{
+    QTest::addColumn<QString>("first");  // what the first file's dialogs do
+    QTest::addColumn<int>("started");    // converters started in all
+    QTest::newRow("cancel the command line") << "line-cancel" << 0;
+    QTest::newRow("cancel ready") << "ready-cancel" << 0;
+    QTest::newRow("another ready result skips the file") << "ready-other" << 1;
+}
+
+void PrintCommandsTest::confirmationsStopOrSkip()
+{
+    QFETCH(QString, first);
+    QFETCH(int, started);
+    window_->Selected->AddString(plots_ + "/a.plt");
+    window_->Selected->AddString(plots_ + "/b.plt");
+    ScriptedDialogs dialogs;
+    if (first == "line-cancel") {
+        dialogs.Then([](TDialog& d) { d.Press(IDCANCEL); });
+    } else {
+        dialogs.Then([](TDialog& d) { d.Press(IDOK); });
+        if (first == "ready-cancel")
+            dialogs.Then([](TDialog& d) { d.Press(IDCANCEL); });
+        else
+            dialogs.Then([](TDialog& d) { d.EndDialog(IDOK); });
+    }
+    if (started == 1) {
+        dialogs.Then([](TDialog& d) { d.Press(IDOK); });
+        dialogs.Then([](TDialog& d) { d.Press(IDYES); });
+    }
+    window_->RouteCommand(114);
+    QCOMPARE(dialogs.unexpected + dialogs.leftOpen, 0);
+    QCOMPARE(dialogs.Pending(), std::size_t(0));
+    const auto runs = test::ReadStandinRecords(record_);
+    QCOMPARE(int(runs.size()), started);
+    if (started == 1)
+        QCOMPARE(runs[0].args[1], "/p" + plots_ + "/b.plt");
+}
+
+void PrintCommandsTest::dontAskThenYesPrintsTheRest()
+{
+    TSettings& s = window_->Settings();
+    s.RXTWB = false;
+    for (const char* name : {"/a.plt", "/b.plt", "/c.plt"})
+        window_->Selected->AddString(plots_ + name);
+    ScriptedDialogs dialogs({[](TDialog& d) {
+        d.Press(102); // "&don't ask me anymore"
+        d.Press(IDYES);
+    }});
+    window_->RouteCommand(114);
+    QCOMPARE(dialogs.unexpected, 0);
+    QVERIFY(!s.ReadyB);
+    QVERIFY(s.ConfigChanged);
+    QCOMPARE(test::ReadStandinRecords(record_).size(), std::size_t(3));
+}
+
+void PrintCommandsTest::displayUsesItsLineAndNormalShow()
+{
+    TSettings& s = window_->Settings();
+    s.RXTWB = false;
+    s.ReadyB = false;
+    s.RunMode = 2;
+    s.CopiesB = true;
+    s.ParamCopies = "/Q3";
+    s.MultipltierB = true;
+    window_->Selected->AddString(plots_ + "/a.plt");
+    window_->Selected->AddString(plots_ + "/b.plt");
+    window_->RouteCommand(112);
+    const auto runs = test::ReadStandinRecords(record_);
+    QCOMPARE(runs.size(), std::size_t(2));
+    QCOMPARE(runs[0].args, std::vector<std::string>({s.RastrexLoc.str(), "/p" + plots_ + "/a.plt", "/FV%"}));
+    QCOMPARE(runs[0].show, std::optional<std::string>("1"));
+}
+
+void PrintCommandsTest::locatingTheConverter()
+{
+    TSettings& s = window_->Settings();
+    s.RXTWB = false;
+    s.ReadyB = false;
+    const std::string browserDirectory = window_->PathDisplay->GetText();
+    window_->Selected->AddString(plots_ + "/a.plt");
+
+    // Print without a location asks for it; Cancel gives the error and nothing starts.
+    s.RastrexLocated = false;
+    {
+        ScriptedDialogs dialogs({[&](TDialog& d) {
+            QCOMPARE(d.windowTitle(), QString("Select Rastrex Location"));
+            QCOMPARE(d.Control<TEdit>(100)->GetText(), std::string("RASTREXW.*"));
+            d.Press(IDCANCEL);
+        }});
+        ScriptedMessageBoxes boxes({IDOK});
+        window_->RouteCommand(114);
+        QCOMPARE(boxes.shown.size(), std::size_t(1));
+        QCOMPARE(boxes.shown[0].text, std::string("You must specify the location of RASTREXW.EXE for me at least "
+                                                  "once.\n\rUse [Alt+G] to locate/select RASTREXW on your system."));
+        QCOMPARE(boxes.shown[0].caption, std::string("RASTREXW.EXE Error"));
+        QCOMPARE(boxes.shown[0].flags, MB_ICONHAND);
+        QCOMPARE(dialogs.Pending(), std::size_t(0));
+    }
+    // Choosing it: the location is known, the browser's directory is current again.
+    const std::string program = test::StandinProgram();
+    {
+        ScriptedDialogs dialogs({[&](TDialog& d) {
+            d.Control<TEdit>(100)->SetText(program);
+            d.Press(IDOK);
+        }});
+        window_->RouteCommand(111);
+        QVERIFY(s.RastrexLocated);
+        QCOMPARE(s.RastrexLoc.str(), program);
+        QCOMPARE(s.RastrexMask.str(), program); // the next locate dialog starts from it
+        QVERIFY(s.ConfigChanged);
+        QCOMPARE(QDir::currentPath().toStdString(), browserDirectory);
+    }
+    // 111 then Cancel: the next Print asks again although a location was known.
+    {
+        ScriptedDialogs dialogs({[](TDialog& d) { d.Press(IDCANCEL); }, [](TDialog& d) { d.Press(IDCANCEL); }});
+        ScriptedMessageBoxes boxes({IDOK});
+        window_->RouteCommand(111);
+        QVERIFY(!s.RastrexLocated);
+        window_->RouteCommand(114);
+        QCOMPARE(dialogs.Pending(), std::size_t(0));
+        QCOMPARE(boxes.shown.size(), std::size_t(1));
+        QCOMPARE(boxes.shown[0].caption, std::string("RASTREXW.EXE Error"));
+    }
+}
+
+void PrintCommandsTest::aStartThatFailsGoesOnWithTheNext()
+{
+    TSettings& s = window_->Settings();
+    s.RXTWB = false;
+    s.ReadyB = false;
+    window_->Selected->AddString(plots_ + "/a.plt");
+    window_->Selected->AddString(plots_ + "/b.plt");
+    s.RastrexLoc = (dir_.path() + "/no such converter").toStdString();
+    ScriptedMessageBoxes boxes({IDOK, IDOK});
+    window_->RouteCommand(114);
+    QCOMPARE(boxes.shown.size(), std::size_t(2)); // one per file: the second file was tried too
+    for (const auto& box : boxes.shown) {
+        QCOMPARE(box.text, std::string("System Error Launching RASTREXW.EXE"));
+        QCOMPARE(box.caption, std::string("Error"));
+        QCOMPARE(box.flags, MB_ICONASTERISK);
+    }
+}
+
+void PrintCommandsTest::editAsksPerFile()
+{
+    TSettings& s = window_->Settings();
+    s.RastrexLocated = false; // plays no part
+    for (const char* name : {"/a.plt", "/skip me.plt", "/c.plt"})
+        window_->Selected->AddString(plots_ + name);
+    ScriptedMessageBoxes boxes({IDYES, IDNO, IDYES});
+    ScriptedDialogs dialogs;
+    window_->RouteCommand(113);
+    QCOMPARE(dialogs.captions.size(), std::size_t(0));
+    QCOMPARE(boxes.shown.size(), std::size_t(3));
+    QCOMPARE(boxes.shown[1].text, std::string("Ready to Edit skip me.plt\r\n\r\n Proceed?"));
+    QCOMPARE(boxes.shown[1].caption, std::string("Ready to go."));
+    QCOMPARE(boxes.shown[1].flags, MB_YESNOCANCEL | MB_ICONQUESTION);
+    const auto runs = test::ReadStandinRecords(record_);
+    QCOMPARE(runs.size(), std::size_t(2));
+    QCOMPARE(runs[0].args, std::vector<std::string>({s.Editor.str(), plots_ + "/a.plt"}));
+    QCOMPARE(runs[1].args[1], plots_ + "/c.plt");
+    QCOMPARE(runs[1].show, std::optional<std::string>("1"));
+
+    // Cancel stops the rest.
+    ScriptedMessageBoxes cancel({IDCANCEL});
+    window_->RouteCommand(113);
+    QCOMPARE(cancel.shown.size(), std::size_t(1));
+    QCOMPARE(test::ReadStandinRecords(record_).size(), std::size_t(2));
+}
+
+void PrintCommandsTest::runModeMenu()
+{
+    TSettings& s = window_->Settings();
+    TMenu& menu = window_->Menu();
+    window_->Menu().Action(105)->trigger();
+    QCOMPARE(s.RunMode, std::int16_t(2));
+    QCOMPARE(s.RastreRunModeSave, CommandNumber(105));
+    QVERIFY(menu.GetMenuState(105) & MF_CHECKED);
+    QVERIFY(!(menu.GetMenuState(715) & MF_CHECKED));
+    QVERIFY(s.ConfigChanged);
+    QVERIFY(!menu.Action(106)->isEnabled()); // Maximized cannot be chosen
+    window_->Menu().Action(715)->trigger();
+    QCOMPARE(s.RunMode, std::int16_t(1));
+    QVERIFY(!(menu.GetMenuState(105) & MF_CHECKED));
+}
+
+QTEST_MAIN(PrintCommandsTest)
+#include "tst_print_commands.moc"
