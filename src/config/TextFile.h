@@ -1,0 +1,90 @@
+#pragma once
+
+#include "config/ConfigUi.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace varko {
+
+// The longest line Varko's text files hold; longer lines are cut on writing and on reading.
+inline constexpr std::size_t MaxLineLength = 255;
+
+// The one message every failing text-file operation shows.
+inline constexpr const char* IoFailureText = "I/O Failure, cannot continue operation.";
+inline constexpr const char* ErrorCaption = "Error!";
+
+// Shows the I/O failure box (caption "Error!", stop icon).
+void ReportIoFailure(TConfigUi& ui);
+
+// A text-file handle: a bound name and, while open, the open file. Lines are written with
+// CR LF; on reading a line ends at LF, and a CR right before the LF belongs to the line end,
+// so files with LF-only line ends read the same. Reading past the end gives empty lines.
+// Every operation returns 0 or the operating system's error code and shows nothing; the
+// lettered TextFileOp below adds the failure message.
+class TTextFile {
+public:
+    enum class Mode { Closed, Read, Write };
+
+    TTextFile() = default;
+    ~TTextFile();
+    TTextFile(const TTextFile&) = delete;
+    TTextFile& operator=(const TTextFile&) = delete;
+
+    void Bind(std::string name);
+    const std::string& Name() const { return name_; }
+    Mode OpenMode() const { return mode_; }
+
+    int Create();            // create or empty, open for writing
+    int Append();            // open an existing file for writing at its end
+    int Open();              // open an existing file for reading from its start
+    int Close();
+    int Flush();             // buffer to disk, and on to the device
+    int Write(std::string_view text, bool lineEnd);
+    // Reads at most `maxChars` characters of the current line into `out` (emptied first);
+    // with `toNextLine` the rest of the line is skipped and the next read starts on the next
+    // line, otherwise the position stays just after the characters taken. The text ends at
+    // the first NUL byte, as a NUL-terminated buffer would, and a cut never splits a UTF-8
+    // sequence.
+    int ReadLine(std::string& out, std::size_t maxChars, bool toNextLine);
+    int Erase();
+    int Rename(const std::string& newName); // replaces an existing file of that name
+
+private:
+    int OpenWith(const char* mode, Mode as);
+
+    std::string name_;
+    std::FILE* file_ = nullptr;
+    Mode mode_ = Mode::Closed;
+};
+
+// One operation on a text file, by letter:
+//   S bind the handle to the file named by `text` (no disk access)
+//   R create the file, or empty it, and open it for writing
+//   A open the existing file for writing at its end
+//   E open the existing file for reading from its start
+//   C close          F flush to disk
+//   W write `text` and a line end          I write `text` without a line end
+//   D read the rest of the current line (at most 255 characters) and move to the next line
+//   L read up to 255 characters of the current line without moving past its end
+//   T delete the file          M rename the file to `text`
+// Any other letter does nothing and succeeds. `result` is emptied, then receives what a read
+// reads; `status` receives 0 or the operating system's error code. When it is not 0 the I/O
+// failure box is shown once through `ui`; the caller decides what to do next.
+void TextFileOp(TConfigUi& ui, char code, const std::string& text, TTextFile& file,
+                std::string& result, int& status);
+
+// Writes key + value as one line (cut to 255 characters) with "W". On failure the file is
+// closed, any error of the close ignored, and `result` is false; otherwise it is true.
+// Keys passed to it end in "|".
+void WriteKeyLine(TConfigUi& ui, std::string_view key, std::string_view value, bool& result,
+                  TTextFile& file);
+
+// The n-th "|"-separated field of `line`, counting from 1. An empty line gives "", a line of
+// one character gives that character for every n, a line with fewer than n fields gives its
+// last field, and n <= 0 gives the last field.
+std::string GetField(std::string_view line, int n);
+
+} // namespace varko

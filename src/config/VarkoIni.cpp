@@ -1,0 +1,156 @@
+#include "config/VarkoIni.h"
+
+#include "config/ConfigFile.h"
+#include "config/FilePath.h"
+#include "config/TextFile.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace varko {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Paths in these files are never cut at the 255 characters of a configuration line: a cut
+// path would name another file.
+constexpr std::size_t PathLineLength = 4096;
+
+fs::path HomeDirectory()
+{
+#ifndef _WIN32
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
+        return user->pw_dir;
+#endif
+    return fs::current_path();
+}
+
+} // namespace
+
+fs::path ConfigDirectory()
+{
+#ifdef _WIN32
+    if (const wchar_t* appData = _wgetenv(L"APPDATA"); appData && *appData)
+        return fs::path(appData) / "Varko";
+    return fs::current_path() / "Varko";
+#else
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+        const fs::path base(xdg);
+        if (base.is_absolute())
+            return base / "varko";
+    }
+    return HomeDirectory() / ".config" / "varko";
+#endif
+}
+
+fs::path VarkoIniPath(const fs::path& directory)
+{
+    return directory / VarkoIniName;
+}
+
+fs::path RecentListPath(const fs::path& directory)
+{
+    return directory / RecentListName;
+}
+
+std::string ValueAfterKey(std::string_view line)
+{
+    const auto bar = line.find('|');
+    return std::string(bar == std::string_view::npos ? line : line.substr(bar + 1));
+}
+
+bool ReadVarkoIni(TConfigUi& ui, const fs::path& directory, TSettings& s)
+{
+    TTextFile file;
+    file.Bind(TextFromPath(VarkoIniPath(directory)));
+    std::string name;
+    bool found = false;
+    if (file.Open() == 0) {
+        std::string line;
+        if (file.ReadLine(line, PathLineLength, true) != 0) {
+            ReportIoFailure(ui);
+        } else {
+            name = ValueAfterKey(line);
+            // An empty name, or one too long to keep whole, names no configuration.
+            found = !name.empty() && name.size() <= s.ConfigFileName.MaxLength;
+        }
+        file.Close();
+    }
+    if (found) {
+        s.ConfigFileName = name;
+        return true;
+    }
+    s.ConfigFileName = s.ProgramDir.str() + DefaultConfigName;
+    return false;
+}
+
+bool WriteVarkoIni(TConfigUi& ui, const fs::path& directory, const TSettings& s)
+{
+    std::error_code ec;
+    fs::create_directories(directory, ec); // a failure shows up as the create's failure
+
+    TTextFile file;
+    std::string unused;
+    int status = 0;
+    bool ok = true;
+    TextFileOp(ui, 'S', TextFromPath(VarkoIniPath(directory)), file, unused, status);
+    TextFileOp(ui, 'R', "", file, unused, status);
+    ok = ok && status == 0;
+    TextFileOp(ui, 'W', LastConfigKey + s.ConfigFileName.str(), file, unused, status);
+    ok = ok && status == 0;
+    TextFileOp(ui, 'C', "", file, unused, status);
+    return ok && status == 0;
+}
+
+TRecentList LoadRecentList(const fs::path& directory)
+{
+    TRecentList list;
+    TTextFile file;
+    file.Bind(TextFromPath(RecentListPath(directory)));
+    if (file.Open() != 0)
+        return list;
+    std::string line;
+    if (file.ReadLine(line, PathLineLength, true) != 0)
+        return list;
+    const int count = ParseInteger(ValueAfterKey(line));
+    std::array<std::string, TRecentList::MaxEntries> entries;
+    for (std::string& entry : entries) {
+        if (file.ReadLine(line, PathLineLength, true) != 0)
+            return list;
+        entry = ValueAfterKey(line);
+    }
+    list.Assign(count, entries);
+    return list;
+}
+
+bool SaveRecentList(const fs::path& directory, const TRecentList& list)
+{
+    std::error_code ec;
+    fs::create_directories(directory, ec);
+
+    const std::string finalName = TextFromPath(RecentListPath(directory));
+    const std::string pending = PendingSaveName(finalName);
+    TTextFile file;
+    file.Bind(pending);
+    if (file.Create() != 0)
+        return false;
+    bool ok = file.Write("RecentCount|" + std::to_string(list.RecentCount()), true) == 0;
+    for (int i = 1; ok && i <= TRecentList::MaxEntries; ++i)
+        ok = file.Write("Recent" + std::to_string(i) + "|" + list.RecentConfigs(i), true) == 0;
+    ok = ok && file.Flush() == 0;
+    ok = (file.Close() == 0) && ok;
+    ok = ok && file.Rename(finalName) == 0;
+    if (!ok)
+        fs::remove(PathFromText(pending), ec);
+    return ok;
+}
+
+} // namespace varko

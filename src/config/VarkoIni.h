@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/Settings.h"
+#include "config/ConfigUi.h"
+#include "config/RecentList.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace varko {
+
+// VARKO.INI holds one line, "LastConfig|" + the full path of the last configuration. It and
+// the recent list live in the per-user configuration directory, created when missing.
+inline constexpr const char* VarkoIniName = "VARKO.INI";
+inline constexpr const char* RecentListName = "RECENT.INI";
+inline constexpr const char* LastConfigKey = "LastConfig|";
+
+// $XDG_CONFIG_HOME/varko (when that is an absolute path), else ~/.config/varko; on Windows
+// %APPDATA%\Varko. Tests point XDG_CONFIG_HOME at a directory of their own.
+std::filesystem::path ConfigDirectory();
+std::filesystem::path VarkoIniPath(const std::filesystem::path& directory);
+std::filesystem::path RecentListPath(const std::filesystem::path& directory);
+
+// The value of a "key|value" line of VARKO.INI or the recent list: everything after the first
+// "|" (a path may itself hold "|"), or the whole line when it has none.
+std::string ValueAfterKey(std::string_view line);
+
+// At setup, before any configuration is loaded: sets s.ConfigFileName to the configuration
+// VARKO.INI names and returns true, so the caller loads it without the dialog. When the file
+// is missing or names nothing usable, s.ConfigFileName = s.ProgramDir + "DEFAULT.VKC" and it
+// returns false. A file that cannot be opened shows no message.
+bool ReadVarkoIni(TConfigUi& ui, const std::filesystem::path& directory, TSettings& s);
+
+// Writes "LastConfig|" + s.ConfigFileName. Each failing step shows the I/O failure box and
+// the remaining steps still run. Returns true when every step succeeded.
+bool WriteVarkoIni(TConfigUi& ui, const std::filesystem::path& directory, const TSettings& s);
+
+// The recent list between runs: a file beside VARKO.INI of six lines, "RecentCount|n" and
+// "Recent1|path" to "Recent5|path". A missing or unreadable file gives an empty list.
+TRecentList LoadRecentList(const std::filesystem::path& directory);
+// Written whole or not at all (through a new file that replaces the old one); shows nothing.
+// The main window calls it when it is destroyed, and may after every change of the list.
+bool SaveRecentList(const std::filesystem::path& directory, const TRecentList& list);
+
+} // namespace varko
