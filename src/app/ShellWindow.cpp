@@ -1,8 +1,10 @@
 #include "app/ShellWindow.h"
 
+#include "app/ConfigurationCommands.h"
 #include "app/Messages.h"
 #include "browser/Browser.h"
 #include "browser/BrowserLists.h"
+#include "launch/AutoPlot.h"
 #include "launch/ConverterCommands.h"
 #include "launch/EditorDefault.h"
 #include "platform/Controls.h"
@@ -31,11 +33,6 @@ void CollectCommands(const MenuSpec& menu, std::vector<int>& commands)
     }
 }
 
-std::string NameAndExtension(const std::string& path)
-{
-    const auto slash = path.find_last_of("/\\:");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 } // namespace
 
@@ -73,17 +70,22 @@ TShellWindow::TShellWindow()
     MaskEdit = Control<TEdit>(600);
     SelectAllButton = Control<TButton>(108);
     ClearAllButton = Control<TButton>(109);
-    MatchingCaption = Control<TStatic>(632);
-    SelectedCaption = Control<TStatic>(605);
+    MatchingLabel = Control<TStatic>(632);
+    SelectedLabel = Control<TStatic>(605);
     ConfigName = Control<TStatic>(745);
     AutoPlotBox = Control<TCheckBox>(106);
 
     setWindowIcon(TamroIcon());
     browser_ = std::make_unique<TBrowser>(TBrowserControls{*this, settings_, *MaskEdit, *Directories, *PathDisplay,
-                                                           *Matching, *MatchingCaption, *Selected,
-                                                           *SelectedCaption});
+                                                           *Matching, *MatchingLabel, *Selected,
+                                                           *SelectedLabel});
     converter_ = std::make_unique<TConverterCommands>(
         TLaunchControls{*this, settings_, ParamPrintPlotter, ParamDisplayType, *Selected, *PathDisplay, Menu()});
+    autoPlot_ = std::make_unique<TAutoPlot>(TAutoPlotControls{*this, settings_, ParamPrintPlotter, *PathDisplay, *MaskEdit,
+                                                              *AutoPlotBox, Menu(), *converter_, AutoPlotTimerId});
+    configuration_ = std::make_unique<TConfigurationCommands>(
+        TConfigurationControls{*this, settings_, ParamPrintPlotter, ParamDisplayType, Menu(), *browser_, *MaskEdit,
+                               *PathDisplay, *ConfigName});
     BuildResponseTable();
     SetupWindow();
 }
@@ -95,6 +97,8 @@ void TShellWindow::BuildResponseTable()
     OnCommand(115, [this] { CmQuit(); });
     browser_->Connect();
     converter_->Connect();
+    autoPlot_->Connect();
+    configuration_->Connect();
 
     // Commands whose features are not built yet are routed here and do nothing.
     std::vector<int> commands;
@@ -130,6 +134,7 @@ void TShellWindow::SetupWindow()
     settings_.ConfigChanged = false;
 
     browser_->ListAtStart();
+    configuration_->LoadLastAtStart();
 }
 
 void TShellWindow::ApplyMenuDefaults()
@@ -152,11 +157,12 @@ void TShellWindow::ApplyMenuDefaults()
 
 void TShellWindow::ShowConfigName()
 {
-    ConfigName->SetText(NameAndExtension(settings_.ConfigFileName.str()));
+    configuration_->ShowConfigName();
 }
 
 bool TShellWindow::CanClose()
 {
+    configuration_->RecordLastConfiguration();
     if (settings_.ConfigChanged && settings_.SaveConfigB) {
         const int answer = MessageBox(this,
                                       "Whoa Big Fella!\n\r\nYour configuration has been changed. Save it before quitting?",
@@ -178,6 +184,11 @@ void TShellWindow::closeEvent(QCloseEvent* event)
     // An agreed close ends Varko at once, also from inside a wait for the converter.
     if (event->isAccepted())
         PostQuitMessage(0);
+}
+
+void TShellWindow::EvTimer(int /*timerId*/)
+{
+    autoPlot_->Tick();
 }
 
 void TShellWindow::CmQuit()

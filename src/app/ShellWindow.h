@@ -7,7 +7,9 @@
 
 namespace varko {
 
+class TAutoPlot;
 class TBrowser;
+class TConfigurationCommands;
 class TConverterCommands;
 class TButton;
 class TCheckBox;
@@ -35,6 +37,8 @@ public:
 
     bool CanClose() override;
     TBrowser& Browser() { return *browser_; }
+    TAutoPlot& AutoPlot() { return *autoPlot_; }
+    TConfigurationCommands& Configuration() { return *configuration_; }
 
     // Control objects, in the order the window creates them.
     TStatic* ConfigLabel;      // 747
@@ -45,13 +49,15 @@ public:
     TEdit* MaskEdit;           // 600
     TButton* SelectAllButton;  // 108
     TButton* ClearAllButton;   // 109
-    TStatic* MatchingCaption;  // 632
-    TStatic* SelectedCaption;  // 605
+    TStatic* MatchingLabel;    // 632
+    TStatic* SelectedLabel;    // 605
     TStatic* ConfigName;       // 745
     TCheckBox* AutoPlotBox;    // 106
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Every tick of the window's timer is an AutoPlot tick, whatever its id.
+    void EvTimer(int timerId) override;
 
 private:
     void SetupWindow();
@@ -64,6 +70,8 @@ private:
     TSettings settings_;
     std::unique_ptr<TBrowser> browser_;
     std::unique_ptr<TConverterCommands> converter_;
+    std::unique_ptr<TAutoPlot> autoPlot_;
+    std::unique_ptr<TConfigurationCommands> configuration_;
 };
 
 // The directory part of a path including its final separator ("/opt/varko/" for

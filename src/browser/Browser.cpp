@@ -4,19 +4,12 @@
 #include "app/Settings.h"
 #include "browser/BrowserLists.h"
 #include "browser/DirList.h"
+#include "browser/SelectedFiles.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 
 namespace varko {
 
-namespace {
-
-std::string CountCaption(int n, const char* one, const char* many)
-{
-    return (n <= 0 ? std::string("0") : std::to_string(n)) + (n == 1 ? one : many);
-}
-
-} // namespace
 
 bool RestoreCurrentDirectory(TWindowBase& window, const std::string& directory, const char* failureText)
 {
@@ -118,12 +111,12 @@ void TBrowser::MaskChanged()
 
 void TBrowser::UpdateMatchingCaption()
 {
-    c_.matchingCaption.SetText(CountCaption(c_.matching.GetCount(), " Matching File", " Matching Files"));
+    c_.matchingCaption.SetText(MatchingCaption(c_.matching.GetCount()));
 }
 
 void TBrowser::UpdateSelectedCaption()
 {
-    c_.selectedCaption.SetText(CountCaption(c_.selected.GetCount(), " Selected File", " Selected Files"));
+    c_.selectedCaption.SetText(SelectedCaption(c_.selected.GetCount()));
 }
 
 void TBrowser::AddMatching(bool byEnter)

@@ -1,5 +1,7 @@
 #include "browser/BrowserLists.h"
 
+#include "browser/SelectedFiles.h"
+
 #include "app/Messages.h"
 #include "app/Settings.h"
 #include "platform/Menu.h"
@@ -74,9 +76,7 @@ void TSelectedList::Popup()
                    "No Files Selected", MB_ICONQUESTION);
         return;
     }
-    const std::string word = GetCount() == 1 ? "File" : "Files";
-    const std::vector<PopupItem> items = {
-        {114, "&Print " + word}, {112, "&Display " + word}, {113, "&Edit " + word}};
+    const std::vector<PopupItem> items = SelectedPopupItems(GetCount());
     // A fixed place relative to the list, whatever the mouse position.
     const QRect frame(mapToGlobal(QPoint(0, 0)), size());
     const QPoint at(frame.right() + 1 - 80, frame.bottom() + 1 - 150);
@@ -86,34 +86,12 @@ void TSelectedList::Popup()
 
 void TSelectedList::keyPressEvent(QKeyEvent* event)
 {
-    const int count = GetCount();
-    const int selected = GetSelIndex();
-    switch (event->key()) {
-    case Qt::Key_Delete:
+    const TSelectedKeyAction action = SelectedListKey(event->key(), GetSelIndex(), GetCount());
+    if (action.kind == TSelectedKeyAction::Kind::DeSelect)
         DeSelect();
-        break;
-    case Qt::Key_Down:
-    case Qt::Key_Right:
-        if (count > 0)
-            SetSelIndex(selected == count - 1 ? 0 : selected + 1);
-        break;
-    case Qt::Key_Up:
-    case Qt::Key_Left:
-        if (selected == 0)
-            SetSelIndex(count - 1);
-        else if (selected > 0)
-            SetSelIndex(selected - 1);
-        break;
-    case Qt::Key_Home:
-        SetSelIndex(0);
-        break;
-    case Qt::Key_End:
-        SetSelIndex(count - 1);
-        break;
-    default:
-        break; // every other key does nothing
-    }
-    event->accept();
+    else if (action.kind == TSelectedKeyAction::Kind::Select)
+        SetSelIndex(action.index);
+    event->accept(); // every other key does nothing
 }
 
 void TSelectedList::mouseDoubleClickEvent(QMouseEvent* event)

@@ -221,7 +221,12 @@ std::string TEdit::GetText(int maxChars) const
 
 void TEdit::SetText(const std::string& text)
 {
-    setText(QString::fromStdString(text));
+    const QString value = QString::fromStdString(text);
+    // Putting text into an edit always notifies, also when the text is the same.
+    if (value == this->text())
+        Notify(EN_CHANGE);
+    else
+        setText(value);
 }
 
 // ---- TStatic

@@ -55,6 +55,8 @@ class ShellTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
+    void cleanup();
     void stateAfterStart();
     void menuAsBuiltAgainstItsTable();
     void closeCheck_data();
@@ -73,6 +75,19 @@ void ShellTest::initTestCase()
 {
     QVERIFY(config_.isValid());
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+    test::GuardAgainstRealModals();
+}
+
+void ShellTest::init()
+{
+    // Every case starts as a first start: no VARKO.INI, no recent list.
+    QDir(config_.path() + "/varko").removeRecursively();
+    test::UnexpectedModals() = 0;
+}
+
+void ShellTest::cleanup()
+{
+    QCOMPARE(test::UnexpectedModals(), 0);
 }
 
 void ShellTest::stateAfterStart()

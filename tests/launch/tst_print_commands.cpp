@@ -61,6 +61,7 @@ void PrintCommandsTest::initTestCase()
     qputenv("XDG_CONFIG_HOME", (dir_.path() + "/config").toLocal8Bit());
     plots_ = (dir_.path() + "/plots").toStdString();
     QVERIFY(QDir().mkpath(QString::fromStdString(plots_)));
+    test::GuardAgainstRealModals();
 }
 
 void PrintCommandsTest::init()

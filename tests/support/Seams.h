@@ -8,6 +8,8 @@
 #include "platform/ModalDialog.h"
 #include "platform/Window.h"
 
+#include <QtGlobal>
+
 #include <deque>
 #include <functional>
 #include <string>
@@ -120,5 +122,27 @@ private:
     std::deque<int> choices_;
     PopupMenuHook previous_;
 };
+
+// For a whole suite: a message box or dialog that no script answers is a fault, never a real
+// modal window that would wait for a user who is not there. Counts what it caught.
+inline int& UnexpectedModals()
+{
+    static int count = 0;
+    return count;
+}
+
+inline void GuardAgainstRealModals()
+{
+    SetMessageBoxHook([](const MessageBoxRequest& request) {
+        qWarning("unexpected message box: %s / %s", request.caption.c_str(), request.text.c_str());
+        ++UnexpectedModals();
+        return IDCANCEL;
+    });
+    SetModalDialogHook([](TDialog& dialog) {
+        qWarning("unexpected dialog: %s", qPrintable(dialog.windowTitle()));
+        ++UnexpectedModals();
+        return IDCANCEL;
+    });
+}
 
 } // namespace varko::test

@@ -1,0 +1,196 @@
+#include "app/ConfigurationCommands.h"
+
+#include "app/Messages.h"
+#include "app/Settings.h"
+#include "browser/Browser.h"
+#include "config/ConfigCommands.h"
+#include "config/VarkoIni.h"
+#include "dialogs/FileNameDialog.h"
+#include "platform/Controls.h"
+#include "platform/Menu.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalDialog.h"
+
+#include <QMenu>
+
+namespace varko {
+
+namespace {
+
+// The configuration code asks its questions through this; they are the window's boxes.
+class TWindowUi : public TConfigUi {
+public:
+    explicit TWindowUi(TWindowBase& window) : window_(window) {}
+    int Ask(const std::string& text, const std::string& caption, unsigned flags) override
+    {
+        return MessageBox(window_.Widget(), text, caption, flags);
+    }
+
+private:
+    TWindowBase& window_;
+};
+
+// "&Files" holds nine items of its own; the recent items follow a separator below them.
+constexpr int FilesMenuPosition = 0;
+constexpr int OwnFilesItems = 9;
+
+} // namespace
+
+TConfigurationCommands::TConfigurationCommands(const TConfigurationControls& controls)
+    : c_(controls), directory_(ConfigDirectory()), recent_(LoadRecentList(directory_))
+{
+}
+
+TConfigurationCommands::~TConfigurationCommands()
+{
+    SaveRecentList(directory_, recent_);
+}
+
+void TConfigurationCommands::Connect()
+{
+    TWindowBase& w = c_.window;
+    w.OnCommand(3, [this] { Save(); });
+    w.OnMessage(PM_SAVECONFIG, [this] { Save(); });
+    w.OnCommand(4, [this] { Load(); });
+    w.OnNotify(747, [this](int) { Load(); });
+    w.OnMessage(PM_LOADLASTCONFIG, [this] { LoadLast(); });
+    for (int i = 1; i <= TRecentList::MaxEntries; ++i)
+        w.OnCommand(TRecentList::FirstCommand + i - 1, [this, i] { OpenRecent(i); });
+}
+
+bool TConfigurationCommands::OptResMenu() const
+{
+    return !(c_.menu.GetMenuState(765) & (MF_GRAYED | MF_DISABLED));
+}
+
+void TConfigurationCommands::ShowConfigName()
+{
+    c_.name.SetText(ConfigNameDisplay(c_.settings));
+}
+
+void TConfigurationCommands::LoadLastAtStart()
+{
+    TWindowUi ui(c_.window);
+    if (ReadVarkoIni(ui, directory_, c_.settings))
+        c_.window.SendMessage(PM_LOADLASTCONFIG);
+    RecentChanged();
+}
+
+void TConfigurationCommands::RecordLastConfiguration()
+{
+    TWindowUi ui(c_.window);
+    WriteVarkoIni(ui, directory_, c_.settings);
+}
+
+void TConfigurationCommands::Save()
+{
+    TSettings& s = c_.settings;
+    TWindowUi ui(c_.window);
+    const std::string plotDirectory = c_.path.GetText();
+    FileDialogPurpose = 6;
+    TFileNameDialog dialog(c_.window.Widget(), TFileNameDialog::Variant::Save, s.ConfigFileName);
+    if (ExecDialog(dialog) != IDOK)
+        return;
+    EnterDirectory(ui, plotDirectory, PlotPathGoneText);
+    // What is saved of the browser is what it shows.
+    s.PlotFilePath = c_.path.GetText();
+    s.FileMask = c_.mask.GetText();
+    optResMenu_ = OptResMenu();
+    SaveConfiguration(ui, TConfigTarget{s, c_.printPlotter, c_.displayType, optResMenu_}, s.ConfigFileName.str(),
+                      directory_);
+    ShowConfigName();
+}
+
+void TConfigurationCommands::Load()
+{
+    TSettings& s = c_.settings;
+    TWindowUi ui(c_.window);
+    const int answer = AskSaveBeforeLoad(ui, s);
+    if (answer == IDYES)
+        Save();
+    else if (answer != IDNO)
+        return;
+
+    const std::string previous = s.ConfigFileName.str();
+    const std::string plotDirectory = c_.path.GetText();
+    EnterDirectory(ui, s.configFilePath.str(), ConfigPathGoneText);
+    FixedText<255> chosen(LoadDialogFileName);
+    FileDialogPurpose = 7;
+    TFileNameDialog dialog(c_.window.Widget(), TFileNameDialog::Variant::Open, chosen);
+    const bool picked = ExecDialog(dialog) == IDOK && SetConfigFile(ui, s, chosen.str());
+    EnterDirectory(ui, plotDirectory, PlotPathGoneText);
+    if (!picked)
+        return;
+
+    optResMenu_ = OptResMenu();
+    const TLoadResult result =
+        LoadConfiguration(ui, TConfigTarget{s, c_.printPlotter, c_.displayType, optResMenu_}, &recent_, previous);
+    ApplyLoad(result);
+    RecentChanged();
+}
+
+void TConfigurationCommands::LoadLast()
+{
+    TWindowUi ui(c_.window);
+    optResMenu_ = OptResMenu();
+    ApplyLoad(LoadConfiguration(ui, TConfigTarget{c_.settings, c_.printPlotter, c_.displayType, optResMenu_},
+                                nullptr, std::string()));
+}
+
+void TConfigurationCommands::OpenRecent(int i)
+{
+    TWindowUi ui(c_.window);
+    optResMenu_ = OptResMenu();
+    const int countBefore = recent_.RecentCount();
+    const auto result = OpenRecentConfiguration(
+        ui, TConfigTarget{c_.settings, c_.printPlotter, c_.displayType, optResMenu_}, recent_, i);
+    if (result)
+        ApplyLoad(*result);
+    if (result || recent_.RecentCount() != countBefore)
+        RecentChanged();
+}
+
+void TConfigurationCommands::ApplyLoad(const TLoadResult& result)
+{
+    TSettings& s = c_.settings;
+    if (result.linesStored == 0)
+        return; // nothing was read
+    if (result.Stored(13) && !c_.browser.ListDirectories(s.PlotFilePath.str()))
+        MessageBox(c_.window.Widget(), PlotPathErrorText, PlotPathErrorCaption, MB_ICONHAND);
+    if (result.Stored(14))
+        c_.mask.SetText(s.FileMask.str()); // its change notification refills the matching list
+    const CommandNumber before[] = {result.before.DestinationSave, result.before.DisplayMenuSave,
+                                    result.before.PlotDeviceMenuSave, result.before.RastreRunModeSave,
+                                    result.before.OriginSave, result.before.ScaleSave, result.before.PosSave};
+    const CommandNumber after[] = {result.after.DestinationSave, result.after.DisplayMenuSave,
+                                   result.after.PlotDeviceMenuSave, result.after.RastreRunModeSave,
+                                   result.after.OriginSave, result.after.ScaleSave, result.after.PosSave};
+    for (int group = 0; group < 7; ++group) {
+        if (!result.Stored(119 + group))
+            continue;
+        c_.menu.CheckMenuItem(before[group], MF_UNCHECKED);
+        c_.menu.CheckMenuItem(after[group], MF_CHECKED);
+    }
+    if (result.Stored(143))
+        c_.menu.EnableMenuItem(765, optResMenu_ ? MF_ENABLED : MF_GRAYED);
+    // The mask's refill counts as a change; a complete load leaves nothing changed.
+    if (result.status == TLoadStatus::Loaded)
+        s.ConfigChanged = false;
+    ShowConfigName();
+}
+
+void TConfigurationCommands::RecentChanged()
+{
+    SaveRecentList(directory_, recent_);
+    QMenu* files = c_.menu.GetSubMenu(FilesMenuPosition);
+    while (c_.menu.GetMenuItemCount(files) > OwnFilesItems)
+        c_.menu.DeleteMenuByPosition(files, OwnFilesItems);
+    const auto items = recent_.MenuItems();
+    if (items.empty())
+        return;
+    c_.menu.AppendMenu(files, MF_SEPARATOR, 0, "");
+    for (const auto& [command, text] : items)
+        c_.menu.AppendMenu(files, MF_ENABLED, command, text);
+}
+
+} // namespace varko

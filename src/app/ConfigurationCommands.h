@@ -1,0 +1,66 @@
+#pragma once
+
+// Save Configuration, Load Configuration, the reload of the last configuration at start, the
+// recent-configuration items of the "&Files" menu and VARKO.INI, on the main window.
+
+#include "app/FixedText.h"
+#include "config/RecentList.h"
+
+#include <filesystem>
+#include <string>
+
+namespace varko {
+
+class TBrowser;
+class TEdit;
+class TMenu;
+class TStatic;
+class TWindowBase;
+struct TLoadResult;
+struct TSettings;
+
+struct TConfigurationControls {
+    TWindowBase& window;
+    TSettings& settings;
+    FixedText<17>& printPlotter;
+    FixedText<17>& displayType;
+    TMenu& menu;
+    TBrowser& browser;
+    TEdit& mask;       // 600
+    TStatic& path;     // 601
+    TStatic& name;     // 745
+};
+
+class TConfigurationCommands {
+public:
+    explicit TConfigurationCommands(const TConfigurationControls& controls);
+    ~TConfigurationCommands();
+
+    // Enters 3, 4, 757 to 761, PM_SAVECONFIG, PM_LOADLASTCONFIG and control 747.
+    void Connect();
+    // Setup: the last configuration named by VARKO.INI is loaded; the recent items are shown.
+    void LoadLastAtStart();
+    // The close check records the configuration in use as the last one, whatever follows.
+    void RecordLastConfiguration();
+
+    void Save();
+    void Load();
+    void LoadLast();
+    void OpenRecent(int i);
+
+    void ShowConfigName();
+    const TRecentList& Recent() const { return recent_; }
+    std::filesystem::path Directory() const { return directory_; }
+
+private:
+    void ApplyLoad(const TLoadResult& result);
+    void RecentChanged();
+    bool OptResMenu() const;
+
+    TConfigurationControls c_;
+    std::filesystem::path directory_;
+    TRecentList recent_;
+    bool optResMenu_ = false;
+};
+
+} // namespace varko

@@ -1,0 +1,33 @@
+#include "dialogs/AutoPlotReadyDialog.h"
+
+#include "app/Settings.h"
+#include "platform/Controls.h"
+#include "resources/Resources.h"
+
+#include <QStyle>
+
+namespace varko {
+
+TAutoPlotReadyDialog::TAutoPlotReadyDialog(QWidget* parent, TSettings& settings)
+    : TDialog(parent, AutoPlotReadyTemplate()), settings_(settings)
+{
+    OnNotify(102, [this](int) {
+        if (Control<TCheckBox>(102)->GetCheck() == BF_CHECKED) {
+            settings_.AutoPlotPrompt = false;
+            settings_.ConfigChanged = true;
+        }
+    });
+    OnCommand(IDYES, [this] { EndDialog(IDYES); });
+    // Button 6 was the old Yes button, which drew "Yes" whatever its text; "&Y" only gave it
+    // its mnemonic.
+    auto* yes = Control<TButton>(IDYES);
+    yes->setText(QStringLiteral("&Yes"));
+    yes->setIcon(yes->style()->standardIcon(QStyle::SP_DialogYesButton));
+}
+
+void TAutoPlotReadyDialog::SetupWindow()
+{
+    Control<TStatic>(101)->SetText(settings_.AutoPlotFile);
+}
+
+} // namespace varko

@@ -1,0 +1,346 @@
+#include "launch/AutoPlot.h"
+
+#include "app/Settings.h"
+#include "browser/DirList.h"
+#include "dialogs/AutoPlotDialog.h"
+#include "dialogs/AutoPlotReadyDialog.h"
+#include "dialogs/CommandLineDialog.h"
+#include "launch/CommandLine.h"
+#include "launch/ConverterCommands.h"
+#include "launch/Launcher.h"
+#include "platform/Accelerators.h"
+#include "platform/Controls.h"
+#include "platform/Menu.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalDialog.h"
+#include "platform/Quit.h"
+#include "platform/Window.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace varko {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+constexpr char Separator = '\\';
+
+fs::path PathOf(std::string_view text)
+{
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string TextOf(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+#else
+bool IsSeparator(char c) { return c == '/'; }
+constexpr char Separator = '/';
+
+fs::path PathOf(std::string_view text) { return fs::path(text); }
+std::string TextOf(const fs::path& path) { return path.string(); }
+#endif
+
+constexpr const char* DeletesFilesText = "WARNING!!, AutoPlot DELETES the file after it is plotted.";
+constexpr const char* TemporaryDirectoryText =
+    "You may want to place them in a temporary directory and AutoPlot from there. Proceed?";
+constexpr const char* EnsureText = "Ensure the Plot File Mask, Current Directory and all other parameters are "
+                                   "correctly set before proceeding.\r\nProceed?";
+constexpr const char* NoLocationText =
+    "You must specify the location of RASTREXW.EXE for me at least once.\n\rUse [Alt+G] to locate/select "
+    "RASTREXW on your system.";
+constexpr const char* IoFailureText = "I/O Failure, cannot continue operation.";
+
+std::size_t FilePartStart(std::string_view spec)
+{
+    for (std::size_t i = spec.size(); i > 0; --i)
+        if (IsSeparator(spec[i - 1]))
+            return i;
+    return 0;
+}
+
+bool DeleteFromDisk(const std::string& path)
+{
+    std::error_code error;
+    fs::remove(PathOf(path), error); // a file that is already gone counts as deleted
+    return !error;
+}
+
+// The converter started but has not plotted the file: it said so, or it was killed.
+std::string ConverterFailedText(const std::string& file, const LaunchResult& result)
+{
+    const std::string how = result.crashed ? "it was ended abnormally"
+                                           : "exit code " + std::to_string(result.exitCode);
+    return "RASTREXW.EXE did not finish plotting " + file + " (" + how +
+           ").\r\nThe file was not deleted. AutoPlot tries it again when the file changes or when "
+           "AutoPlot is started again.";
+}
+
+} // namespace
+
+// ---- the watched directory
+
+std::string AutoPlotDirectory(std::string_view pathDisplay)
+{
+    std::string directory(pathDisplay);
+    // An empty display leaves the search in the current directory (which follows the
+    // browser) rather than at the root.
+    if (!directory.empty() && !IsSeparator(directory.back()))
+        directory += Separator;
+    return directory;
+}
+
+std::string SpecDirectory(std::string_view spec)
+{
+    return std::string(spec.substr(0, FilePartStart(spec)));
+}
+
+std::string SpecMask(std::string_view spec)
+{
+    return std::string(spec.substr(FilePartStart(spec)));
+}
+
+std::vector<TArrival> ListArrivals(const std::string& directory, const std::string& mask)
+{
+    std::vector<TArrival> files;
+    const TFileMask fileMask(mask);
+    std::error_code error;
+    const fs::path where = directory.empty() ? fs::path(".") : PathOf(directory);
+    for (fs::directory_iterator it(where, error), end; !error && it != end; it.increment(error)) {
+        std::string name = TextOf(it->path().filename());
+        if (name.empty() || name[0] == '.' || !fileMask.Matches(name))
+            continue;
+        // A file removed or replaced while the directory is read is left for the next tick.
+        std::error_code fileError;
+        if (!it->is_regular_file(fileError) || fileError)
+            continue;
+        const std::uintmax_t size = it->file_size(fileError);
+        if (fileError)
+            continue;
+        const fs::file_time_type modified = it->last_write_time(fileError);
+        if (fileError)
+            continue;
+        files.push_back({std::move(name), size, static_cast<std::int64_t>(modified.time_since_epoch().count())});
+    }
+    std::sort(files.begin(), files.end(), [](const TArrival& a, const TArrival& b) {
+        return a.modified != b.modified ? a.modified < b.modified : a.name < b.name;
+    });
+    return files;
+}
+
+std::optional<TArrival> LookAt(const std::string& path)
+{
+    std::error_code error;
+    const fs::path file = PathOf(path);
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error)
+        return std::nullopt;
+    const fs::file_time_type modified = fs::last_write_time(file, error);
+    if (error)
+        return std::nullopt;
+    return TArrival{TextOf(file.filename()), size, static_cast<std::int64_t>(modified.time_since_epoch().count())};
+}
+
+void TArrivalQueue::Reset()
+{
+    previous_.clear();
+    setAside_.clear();
+}
+
+std::optional<TArrival> TArrivalQueue::Next(const std::vector<TArrival>& listing)
+{
+    std::optional<TArrival> chosen;
+    std::map<std::string, TArrival> seen;
+    for (const TArrival& file : listing) {
+        seen.emplace(file.name, file);
+        if (const auto aside = setAside_.find(file.name); aside != setAside_.end()) {
+            if (aside->second.SameContentAs(file))
+                continue;
+            setAside_.erase(aside); // it changed: a new plot, once it is complete
+        }
+        if (chosen || file.size == 0)
+            continue;
+        const auto before = previous_.find(file.name);
+        if (before != previous_.end() && before->second.SameContentAs(file))
+            chosen = file;
+    }
+    // A file that went away is forgotten: one of that name arriving later is a new file.
+    std::erase_if(setAside_, [&](const auto& entry) { return seen.count(entry.first) == 0; });
+    previous_ = std::move(seen);
+    return chosen;
+}
+
+void TArrivalQueue::SetAside(const TArrival& file)
+{
+    setAside_[file.name] = file;
+}
+
+// ---- AutoPlot
+
+TAutoPlot::TAutoPlot(const TAutoPlotControls& controls) : c_(controls), deleteFile_(&DeleteFromDisk) {}
+
+void TAutoPlot::Connect()
+{
+    c_.window.OnCommand(730, [this] { Toggle(); });
+    c_.window.OnCommand(731, [this] { ShowParameters(); });
+    // Any notification of the box toggles. It must be entered here: a click without a
+    // notification handler would become command 106, the Maximized run mode.
+    c_.window.OnNotify(106, [this](int) { Toggle(); });
+}
+
+bool TAutoPlot::Active() const
+{
+    return c_.menu.GetMenuState(730) == MF_CHECKED;
+}
+
+void TAutoPlot::ShowOn(bool on)
+{
+    c_.menu.CheckMenuItem(730, on ? MF_CHECKED : MF_UNCHECKED);
+    c_.box.SetCheck(on ? BF_CHECKED : BF_UNCHECKED);
+    c_.menu.EnableMenuItem(731, on ? MF_ENABLED : MF_GRAYED);
+}
+
+void TAutoPlot::SwitchOff()
+{
+    ShowOn(false);
+    texts_.reset();
+}
+
+void TAutoPlot::Toggle()
+{
+    TSettings& s = c_.settings;
+    QWidget* owner = c_.window.Widget();
+    if (Active()) {
+        ShowOn(false); // the working texts stay until the next start replaces them
+        c_.window.KillTimer(c_.timerId);
+        return;
+    }
+    if (MessageBox(owner, std::string(DeletesFilesText) + TemporaryDirectoryText, "AutoPlot DELETES files!",
+                   MB_YESNO | MB_ICONHAND) != IDYES ||
+        MessageBox(owner, EnsureText, "Start AutoPlot?", MB_YESNO | MB_ICONHAND) != IDYES) {
+        c_.box.SetCheck(BF_UNCHECKED);
+        return;
+    }
+
+    // Kept whole: a cut directory or mask would watch another place.
+    TAutoPlotTexts texts;
+    texts.AutoPlotDir = AutoPlotDirectory(c_.path.GetText());
+    texts.AutoPlotMask = c_.mask.GetText();
+    texts.AutoPlotSpec = texts.AutoPlotDir + texts.AutoPlotMask;
+    texts_ = std::move(texts);
+    ShowOn(true);
+    texts_->AutoPlotSwitches = AutoPlotSwitchPart(s, c_.printPlotter);
+
+    if (s.RXTWB) {
+        s.CommandLine = texts_->AutoPlotSwitches;
+        TCommandLineDialog confirm(owner, s, s.CommandLine);
+        if (ExecDialog(confirm) == IDCANCEL) {
+            SwitchOff();
+            return;
+        }
+    }
+    s.AutoPlotPrompt =
+        MessageBox(owner, "Prompt for each file before plotting?", "Prompt on AutoPlot", MB_YESNO | MB_ICONQUESTION) ==
+        IDYES;
+    // Files that failed in an earlier run are tried again; every file waits one tick.
+    queue_.Reset();
+    c_.window.SetTimer(c_.timerId, AutoPlotPeriodMs);
+}
+
+void TAutoPlot::Tick()
+{
+    // A stop and a new start while a file waits for the converter start the timer again; the
+    // file being handled must not be taken a second time by a tick inside that wait.
+    if (handling_ || !texts_)
+        return;
+    const std::string directory = SpecDirectory(texts_->AutoPlotSpec);
+    const std::optional<TArrival> file = queue_.Next(ListArrivals(directory, SpecMask(texts_->AutoPlotSpec)));
+    if (!file)
+        return;
+    c_.window.KillTimer(c_.timerId);
+    handling_ = true;
+    HandleFile(*file, directory);
+    handling_ = false;
+}
+
+void TAutoPlot::HandleFile(const TArrival& file, const std::string& directory)
+{
+    TSettings& s = c_.settings;
+    QWidget* owner = c_.window.Widget();
+    // The directory of the search: AutoPlotDir, and the mask's own directory part if it has one.
+    const std::string path = directory + file.name;
+    s.AutoPlotFile = path;
+
+    if (!c_.converter.LocateConverter()) {
+        MessageBox(owner, NoLocationText, "RASTREXW.EXE Error", MB_ICONHAND);
+        ShowOn(false);
+        return;
+    }
+    // Built whole, whatever its length.
+    const ConverterCommand command = AutoPlotCommandLine(s, texts_->AutoPlotSwitches);
+
+    int ready = IDYES;
+    if (s.AutoPlotPrompt) {
+        TAutoPlotReadyDialog dialog(owner, s);
+        ready = ExecDialog(dialog);
+    }
+    if (ready == IDCANCEL) {
+        SwitchOff();
+        return;
+    }
+
+    LaunchResult result;
+    {
+        // The wait dispatches messages without the accelerator table.
+        TAcceleratorFilter::Pause pause;
+        result = LaunchAndWaitResult(command.Launch(), s.AutoRunMode);
+    }
+    if (QuitPosted())
+        return; // Varko is ending; the converter may still be running: the file stays
+
+    if (!LaunchSucceeded(result.started)) {
+        // The file stays and the next tick tries it again.
+        MessageBox(owner, "System Error Launching RASTREXW.EXE", "Error", MB_ICONASTERISK);
+    } else if (!result.ended || result.crashed || result.exitCode != 0) {
+        // Not plotted: keep the file, say so once, and go on with the others.
+        queue_.SetAside(file);
+        MessageBox(owner, ConverterFailedText(path, result), "AutoPlot Error", MB_ICONHAND);
+    } else {
+        // Written to while the converter read it: not what was plotted. It is taken again
+        // once it has settled.
+        const std::optional<TArrival> now = LookAt(path);
+        if (!now || now->SameContentAs(file)) {
+            if (!deleteFile_(path)) {
+                // Plotted already: plotting it again at every tick would print it again and
+                // again.
+                queue_.SetAside(file);
+                MessageBox(owner, IoFailureText, "Error!", MB_ICONHAND);
+            }
+        }
+    }
+
+    if (Active()) {
+        c_.window.SetTimer(c_.timerId, AutoPlotPeriodMs);
+    } else {
+        texts_.reset();
+        c_.menu.EnableMenuItem(731, MF_GRAYED);
+    }
+}
+
+void TAutoPlot::ShowParameters()
+{
+    // A grayed item gives no command, also not through its accelerator.
+    if (!texts_ || (c_.menu.GetMenuState(731) & (MF_GRAYED | MF_DISABLED)))
+        return;
+    TAutoPlotDialog dialog(c_.window.Widget(), c_.settings, *texts_);
+    ExecDialog(dialog);
+}
+
+} // namespace varko

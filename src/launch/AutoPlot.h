@@ -1,0 +1,142 @@
+#pragma once
+
+// AutoPlot: Varko as an unattended plot server. While it is on, a window timer of the main
+// window looks into the directory that was shown in the browser when AutoPlot started, hands
+// each arriving plot file to the converter with the Print switches of that moment, waits for
+// the converter to end and deletes the file.
+
+#include "app/FixedText.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varko {
+
+class TCheckBox;
+class TConverterCommands;
+class TEdit;
+class TMenu;
+class TStatic;
+class TWindowBase;
+struct TSettings;
+
+// ---- The watched directory, without widgets
+
+// What a tick knows of one file: its name in the watched directory, its size and its
+// modification time. Two looks at a file that give the same size and time mean nobody
+// wrote to it in between.
+struct TArrival {
+    std::string name;
+    std::uintmax_t size = 0;
+    std::int64_t modified = 0; // modification time, in the file system's own ticks
+
+    bool SameContentAs(const TArrival& other) const
+    {
+        return size == other.size && modified == other.modified;
+    }
+};
+
+// The working directory text of AutoPlot: the path display's text with a separator appended
+// when it does not already end in one (so a root keeps its single separator).
+std::string AutoPlotDirectory(std::string_view pathDisplay);
+
+// The directory part of a search pattern (up to and including its last separator) and the
+// mask after it.
+std::string SpecDirectory(std::string_view spec);
+std::string SpecMask(std::string_view spec);
+
+// The files of `directory` that `mask` matches, by the browser's rules: regular files (or
+// links to them) whose names do not begin with a dot, the mask matched case-insensitively
+// with DOS wildcards. They come in arrival order: the oldest modification time first, then by
+// name. A directory that cannot be read has no files.
+std::vector<TArrival> ListArrivals(const std::string& directory, const std::string& mask);
+
+// The size and modification time of one file, or nothing when it is gone.
+std::optional<TArrival> LookAt(const std::string& path);
+
+// Chooses the file a tick hands to the converter. A file is taken only when it is not empty
+// and was seen with the same size and time at the previous tick: a file still being copied
+// in is never taken, and a file seen for the first time waits one tick. A file set aside (the
+// converter failed on it, or it could not be deleted) is passed over until it changes.
+class TArrivalQueue {
+public:
+    // Forgets everything: a new start of AutoPlot looks at every file afresh.
+    void Reset();
+    // Takes this tick's listing (in arrival order); the first file ready to plot, if any.
+    std::optional<TArrival> Next(const std::vector<TArrival>& listing);
+    // Passes over `file` as long as it keeps this size and time.
+    void SetAside(const TArrival& file);
+    bool IsSetAside(const std::string& name) const { return setAside_.count(name) != 0; }
+
+private:
+    std::map<std::string, TArrival> previous_; // the files of the previous tick
+    std::map<std::string, TArrival> setAside_;
+};
+
+// ---- AutoPlot in the main window
+
+// The working texts of a run of AutoPlot, made when it starts.
+struct TAutoPlotTexts {
+    std::string AutoPlotDir;      // the browser's directory, ending in a separator
+    std::string AutoPlotMask;     // the mask edit's text
+    std::string AutoPlotSpec;     // AutoPlotDir + AutoPlotMask: what a tick searches
+    std::string AutoPlotSwitches; // the Print switch part of the moment AutoPlot started
+};
+
+struct TAutoPlotControls {
+    TWindowBase& window;
+    TSettings& settings;
+    FixedText<17>& printPlotter; // ParamPrintPlotter
+    TStatic& path;               // 601, the browser's directory
+    TEdit& mask;                 // 600
+    TCheckBox& box;              // 106, "&AutoPlot"
+    TMenu& menu;
+    TConverterCommands& converter; // for LocateConverter
+    int timerId;                   // AutoPlotTimerId
+};
+
+inline constexpr int AutoPlotPeriodMs = 5000;
+
+class TAutoPlot {
+public:
+    explicit TAutoPlot(const TAutoPlotControls& controls);
+
+    // Enters commands 730 and 731 and the notification of box 106 into the window's table.
+    void Connect();
+
+    // Starts AutoPlot (after its questions) when it is off, stops it when it is on.
+    void Toggle();
+    // One look into the watched directory; handles at most one file.
+    void Tick();
+    // Shows the frozen parameters (dialog 740).
+    void ShowParameters();
+    // On exactly when item 730 carries its check mark.
+    bool Active() const;
+
+    // The working texts, while they are allocated.
+    const TAutoPlotTexts* Texts() const { return texts_ ? &*texts_ : nullptr; }
+    const TArrivalQueue& Queue() const { return queue_; }
+
+    // The deletion of a plotted file; true when the file is gone. Tests replace it to make
+    // deletions fail whoever runs them.
+    using DeleteFileFunction = std::function<bool(const std::string& path)>;
+    void SetDeleteFile(DeleteFileFunction deleteFile) { deleteFile_ = std::move(deleteFile); }
+
+private:
+    void ShowOn(bool on);
+    void SwitchOff(); // off with the working texts released
+    void HandleFile(const TArrival& file, const std::string& directory);
+
+    TAutoPlotControls c_;
+    std::optional<TAutoPlotTexts> texts_;
+    TArrivalQueue queue_;
+    DeleteFileFunction deleteFile_;
+    bool handling_ = false; // a tick is handling a file (and may be waiting for the converter)
+};
+
+} // namespace varko
