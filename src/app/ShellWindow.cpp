@@ -36,12 +36,6 @@ void CollectCommands(const MenuSpec& menu, std::vector<int>& commands)
 
 } // namespace
 
-std::string DirectoryWithSeparator(const std::string& path)
-{
-    const auto slash = path.find_last_of(QDir::separator().toLatin1());
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::string WithoutFinalSeparator(const std::string& directory)
 {
     const bool root = QDir(QString::fromStdString(directory)).isRoot();

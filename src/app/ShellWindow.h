@@ -74,9 +74,6 @@ private:
     std::unique_ptr<TConfigurationCommands> configuration_;
 };
 
-// The directory part of a path including its final separator ("/opt/varko/" for
-// "/opt/varko/varko").
-std::string DirectoryWithSeparator(const std::string& path);
 // A directory without its final separator, unless it is a root ("/", "C:\").
 std::string WithoutFinalSeparator(const std::string& directory);
 

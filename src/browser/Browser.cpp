@@ -49,29 +49,26 @@ void TBrowser::ShowError(const char* caption)
     MessageBox(c_.window.Widget(), "Ooops, can't do that one!", caption, MB_ICONHAND);
 }
 
-bool TBrowser::ListDirectories(const std::string& spec)
+bool TBrowser::List(std::string spec, unsigned attributes, TListBox& list)
 {
-    std::string buffer = spec;
     std::vector<std::string> entries;
     std::string shown;
-    if (!DlgDirList(buffer, ListDrivesAndDirectories, entries, shown))
+    if (!DlgDirList(spec, attributes, entries, shown))
         return false;
-    c_.directories.SetStrings(entries);
+    list.SetStrings(entries); // already in the list's order
     c_.path.SetText(shown);
     return true;
+}
+
+bool TBrowser::ListDirectories(const std::string& spec)
+{
+    return List(spec, ListDrivesAndDirectories, c_.directories);
 }
 
 bool TBrowser::ListMatching()
 {
     // The listing leaves only the file part in its buffer; FileMask keeps the whole mask.
-    std::string buffer = c_.settings.FileMask.str();
-    std::vector<std::string> entries;
-    std::string shown;
-    if (!DlgDirList(buffer, ListFiles, entries, shown))
-        return false;
-    c_.matching.SetStrings(entries);
-    c_.path.SetText(shown);
-    return true;
+    return List(c_.settings.FileMask.str(), ListFiles, c_.matching);
 }
 
 void TBrowser::ListAtStart()

@@ -10,6 +10,7 @@ namespace varko {
 
 class TDirectoryList;
 class TEdit;
+class TListBox;
 class TMatchingList;
 class TSelectedList;
 class TStatic;
@@ -56,6 +57,7 @@ public:
     bool ListDirectories(const std::string& spec);
 
 private:
+    bool List(std::string spec, unsigned attributes, TListBox& list);
     bool ListMatching();
     void ShowError(const char* caption);
 

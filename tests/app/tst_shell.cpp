@@ -140,7 +140,6 @@ void ShellTest::stateAfterStart()
     QCOMPARE(s.configFilePath.str(), dir.substr(0, dir.size() - 1));
     QCOMPARE(WithoutFinalSeparator("/"), std::string("/"));
     QCOMPARE(WithoutFinalSeparator("/opt/varko/"), std::string("/opt/varko"));
-    QCOMPARE(DirectoryWithSeparator("/opt/varko/varko"), std::string("/opt/varko/"));
 
     // Every control of the template, with its text.
     QCOMPARE(w.SelectAllButton->text(), QString("&Select All Matching"));
