@@ -3,7 +3,13 @@
 // a case-folded match and one sort. Usage: bench_dir_list [directory]
 // (default /tmp/varko-bench-100k; made on the first run and reused after).
 
+#include "app/ShellWindow.h"
+#include "browser/Browser.h"
+#include "browser/BrowserLists.h"
 #include "browser/DirList.h"
+#include "platform/Controls.h"
+
+#include <QApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -147,6 +153,8 @@ std::pair<double, double> MedianMilliseconds(First first, Second second)
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::string directory = argc > 1 ? argv[1] : "/tmp/varko-bench-100k";
     if (CountRegularFiles(directory) != FileCount) {
         std::printf("making %d files in %s\n", FileCount, directory.c_str());
@@ -160,27 +168,43 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // The keystroke that completes "*.PLT": half of the files match.
+    // The keystroke that completes "*.PLT": half of the files match. The refill is what the
+    // main window does for it: the mask edit's change notification lists the directory into
+    // the matching list and rewrites its caption.
+    QApplication app(argc, argv);
+    varko::TShellWindow window;
+    if (!window.Browser().ListDirectories(directory)) {
+        std::fprintf(stderr, "cannot list %s\n", directory.c_str());
+        return 1;
+    }
     const std::string mask = "*.PLT";
-    std::size_t refilled = 0;
+    bool upper = false;
     std::size_t bareCount = 0;
     const auto [refill, bare] = MedianMilliseconds(
+        [&] {
+            upper = !upper; // every keystroke changes the text
+            window.MaskEdit->SetText(upper ? "*.PLT" : "*.plt");
+        },
+        [&] { bareCount = BareListing(".", "*.plt"); });
+    const std::size_t refilled = static_cast<std::size_t>(window.Matching->GetCount());
+
+    std::size_t listed = 0;
+    const auto [listing, bareAgain] = MedianMilliseconds(
         [&] {
             std::string pathMask = mask;
             std::vector<std::string> entries;
             std::string path;
-            if (!varko::DlgDirList(pathMask, varko::ListFiles, entries, path)) {
-                std::fprintf(stderr, "listing failed\n");
-                std::exit(1);
-            }
-            refilled = entries.size();
+            varko::DlgDirList(pathMask, varko::ListFiles, entries, path);
+            listed = entries.size();
         },
-        [&] { bareCount = BareListing(".", "*.plt"); });
+        [&] { BareListing(".", "*.plt"); });
 
     std::printf("directory: %s (%d files), mask %s, median of %d runs\n", directory.c_str(),
                 FileCount, mask.c_str(), Runs);
-    std::printf("refill through DlgDirList: %8.2f ms (%zu entries)\n", refill, refilled);
-    std::printf("bare readdir+fold+sort:    %8.2f ms (%zu entries)\n", bare, bareCount);
-    std::printf("ratio: %.2f (target at most 1.50)\n", refill / bare);
-    return refilled == bareCount ? 0 : 1;
+    std::printf("refill of the matching list: %8.2f ms (%zu entries, %s)\n", refill, refilled,
+                window.MatchingLabel->text().toUtf8().constData());
+    std::printf("  of which the listing:      %8.2f ms (%zu entries)\n", listing, listed);
+    std::printf("bare readdir+fold+sort:      %8.2f ms (%zu entries)\n", bare, bareCount);
+    std::printf("ratio refill / bare: %.2f (target at most 1.50)\n", refill / bare);
+    return refilled == bareCount && listed == bareCount ? 0 : 1;
 }

@@ -54,7 +54,11 @@ std::vector<std::pair<int, std::string>> TRecentList::MenuItems() const
 
 std::string TRecentList::MenuText(int i, std::string_view entry)
 {
-    return "&" + std::to_string(i) + " " + std::string(entry);
+    std::string text = "&";
+    text += std::to_string(i);
+    text += ' ';
+    text += entry;
+    return text;
 }
 
 int TRecentList::IndexOfCommand(int command)

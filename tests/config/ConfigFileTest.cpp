@@ -49,7 +49,7 @@ std::vector<TLineCase> NonDefaultCases()
     const TSettings defaults;
     std::vector<TLineCase> cases;
     auto text = [&](int line, auto member) {
-        const std::string v = "x" + std::to_string(line);
+        const std::string v = std::string("x").append(std::to_string(line));
         cases.push_back({line, v, [member, v](TConfigHolder& h) { h.s.*member = v; }});
     };
     auto flag = [&](int line, bool TSettings::*member) {
