@@ -11,7 +11,6 @@ namespace varko {
 TShellApp::TShellApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Tamro"));
-    setApplicationDisplayName(QStringLiteral("Varko"));
     SetPictureProvider(&ResourceBitmap);
 }
 
