@@ -174,7 +174,9 @@ void TConverterCommands::SpecifyEditor()
         s.Editor = name.str();
         s.ConfigChanged = true;
     }
-    RestoreCurrentDirectory(c_.window, s.PlotFilePath.str());
+    // The browser's directory as its path display shows it: PlotFilePath holds the same once the
+    // user has changed directory, but at first it is still the "\*.*" of a fresh start.
+    RestoreCurrentDirectory(c_.window, c_.path.GetText());
 }
 
 void TConverterCommands::RunMode(int command)

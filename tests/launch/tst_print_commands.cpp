@@ -1,4 +1,5 @@
 #include "app/ShellWindow.h"
+#include "browser/Browser.h"
 #include "browser/BrowserLists.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
@@ -46,6 +47,8 @@ private slots:
     void locatingTheConverter();
     void aStartThatFailsGoesOnWithTheNext();
     void editAsksPerFile();
+    void specifyEditor();
+    void aVanishedBrowserDirectoryAfterTheDialogs();
     void runModeMenu();
 
 private:
@@ -319,6 +322,56 @@ void PrintCommandsTest::editAsksPerFile()
     window_->RouteCommand(113);
     QCOMPARE(cancel.shown.size(), std::size_t(1));
     QCOMPARE(test::ReadStandinRecords(record_).size(), std::size_t(2));
+}
+
+void PrintCommandsTest::specifyEditor()
+{
+    TSettings& s = window_->Settings();
+    const std::string browserDirectory = window_->PathDisplay->GetText();
+    const std::string editor = test::StandinProgram();
+    ScriptedDialogs dialogs({[&](TDialog& d) {
+        QCOMPARE(d.windowTitle(), QString("Select Text Editor"));
+        QCOMPARE(d.Control<TEdit>(100)->GetText(), std::string("*")); // programs here have no extension
+        d.Control<TEdit>(100)->SetText(editor);
+        d.Press(IDOK);
+    }});
+    ScriptedMessageBoxes boxes;
+    window_->RouteCommand(713);
+    QCOMPARE(s.Editor.str(), editor);
+    QVERIFY(s.ConfigChanged);
+    QVERIFY(boxes.shown.empty());
+    QCOMPARE(QDir::currentPath().toStdString(), browserDirectory);
+    // Cancel keeps the editor.
+    s.ConfigChanged = false;
+    ScriptedDialogs cancel({[](TDialog& d) { d.Press(IDCANCEL); }});
+    window_->RouteCommand(713);
+    QCOMPARE(s.Editor.str(), editor);
+    QVERIFY(!s.ConfigChanged);
+}
+
+void PrintCommandsTest::aVanishedBrowserDirectoryAfterTheDialogs()
+{
+    const QString browser = dir_.path() + "/browser";
+    QVERIFY(QDir().mkpath(browser));
+    QVERIFY(window_->Browser().ListDirectories(browser.toStdString()));
+    struct Case {
+        int command;
+        std::string text;
+    };
+    for (const Case& c : {Case{111, "Error in resetting File Directory"}, Case{713, "Error in reseting File Directory"}}) {
+        QVERIFY(QDir().mkpath(browser));
+        QVERIFY(window_->Browser().ListDirectories(browser.toStdString()));
+        ScriptedDialogs dialogs({[&](TDialog& d) {
+            QVERIFY(QDir(browser).removeRecursively()); // gone while the dialog was open
+            d.Press(IDCANCEL);
+        }});
+        ScriptedMessageBoxes boxes({IDOK});
+        window_->RouteCommand(c.command);
+        QCOMPARE(boxes.shown.size(), std::size_t(1));
+        QCOMPARE(boxes.shown[0].text, c.text);
+        QCOMPARE(boxes.shown[0].caption, std::string("Plot File Directory Error"));
+        QCOMPARE(boxes.shown[0].flags, MB_ICONQUESTION);
+    }
 }
 
 void PrintCommandsTest::runModeMenu()
