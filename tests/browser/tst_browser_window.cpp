@@ -48,6 +48,7 @@ private slots:
     void listingErrorsAtStart();
     void addingFiles();
     void addAllTwiceAndClear();
+    void addingWhenTheDirectoryVanished();
     void deSelect_data();
     void deSelect();
     void selectedListKeys();
@@ -232,6 +233,26 @@ void BrowserWindowTest::addingFiles()
     w_->Browser().AddMatching(false);
     QCOMPARE(w_->Selected->GetCount(), 4);
     QVERIFY(!w_->Settings().ConfigChanged); // the selected list is not part of the configuration
+}
+
+void BrowserWindowTest::addingWhenTheDirectoryVanished()
+{
+    const QString doomed = root_.path() + "/doomed";
+    QVERIFY(QDir().mkpath(doomed));
+    Touch(doomed + "/d.plt");
+    QVERIFY(w_->Browser().ListDirectories(doomed.toStdString()));
+    w_->MaskEdit->SetText("*.plt");
+    QVERIFY(QDir::setCurrent(plots_));
+    QVERIFY(QDir(doomed).removeRecursively());
+    w_->Matching->SetSelIndex(0);
+    ScriptedMessageBoxes boxes({IDOK});
+    w_->Browser().AddMatching(true);
+    QCOMPARE(boxes.shown.size(), std::size_t(1));
+    QCOMPARE(boxes.shown[0].text, std::string("Error in reseting File Directory"));
+    QCOMPARE(boxes.shown[0].caption, std::string("Plot File Directory Error"));
+    QCOMPARE(boxes.shown[0].flags, MB_ICONQUESTION);
+    // The name is expanded against whatever directory is current.
+    QCOMPARE(Rows(w_->Selected), QStringList({plots_ + "/d.plt"}));
 }
 
 void BrowserWindowTest::addAllTwiceAndClear()
