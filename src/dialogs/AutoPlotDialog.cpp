@@ -5,7 +5,6 @@
 #include "platform/Controls.h"
 #include "resources/Resources.h"
 
-#include <QStyle>
 
 namespace varko {
 
@@ -15,11 +14,6 @@ TAutoPlotDialog::TAutoPlotDialog(QWidget* parent, TSettings& settings, TAutoPlot
     // The edits' changes and the prompt box take effect only through OK.
     for (int id : {101, 102, 103, 741})
         OnNotify(id, [](int) {});
-    // The old Cancel button drew its own picture whatever its text; "&Co" only gave it its
-    // mnemonic. Here it shows the word and the standard picture, with the same mnemonic.
-    auto* cancel = Control<TButton>(IDCANCEL);
-    cancel->setText(QStringLiteral("&Cancel"));
-    cancel->setIcon(cancel->style()->standardIcon(QStyle::SP_DialogCancelButton));
 }
 
 void TAutoPlotDialog::SetupWindow()

@@ -4,7 +4,6 @@
 #include "platform/Controls.h"
 #include "resources/Resources.h"
 
-#include <QStyle>
 
 namespace varko {
 
@@ -18,11 +17,6 @@ TAutoPlotReadyDialog::TAutoPlotReadyDialog(QWidget* parent, TSettings& settings)
         }
     });
     OnCommand(IDYES, [this] { EndDialog(IDYES); });
-    // Button 6 was the old Yes button, which drew "Yes" whatever its text; "&Y" only gave it
-    // its mnemonic.
-    auto* yes = Control<TButton>(IDYES);
-    yes->setText(QStringLiteral("&Yes"));
-    yes->setIcon(yes->style()->standardIcon(QStyle::SP_DialogYesButton));
 }
 
 void TAutoPlotReadyDialog::SetupWindow()

@@ -58,10 +58,10 @@ constexpr const char* NoLocationText =
     "RASTREXW on your system.";
 constexpr const char* IoFailureText = "I/O Failure, cannot continue operation.";
 
-std::size_t FilePartStart(std::string_view spec)
+std::size_t FilePartStart(std::string_view pattern)
 {
-    for (std::size_t i = spec.size(); i > 0; --i)
-        if (IsSeparator(spec[i - 1]))
+    for (std::size_t i = pattern.size(); i > 0; --i)
+        if (IsSeparator(pattern[i - 1]))
             return i;
     return 0;
 }
@@ -97,14 +97,14 @@ std::string AutoPlotDirectory(std::string_view pathDisplay)
     return directory;
 }
 
-std::string SpecDirectory(std::string_view spec)
+std::string SearchDirectory(std::string_view pattern)
 {
-    return std::string(spec.substr(0, FilePartStart(spec)));
+    return std::string(pattern.substr(0, FilePartStart(pattern)));
 }
 
-std::string SpecMask(std::string_view spec)
+std::string SearchMask(std::string_view pattern)
 {
-    return std::string(spec.substr(FilePartStart(spec)));
+    return std::string(pattern.substr(FilePartStart(pattern)));
 }
 
 std::vector<TArrival> ListArrivals(const std::string& directory, const std::string& mask)
@@ -260,8 +260,8 @@ void TAutoPlot::Tick()
     // file being handled must not be taken a second time by a tick inside that wait.
     if (handling_ || !texts_)
         return;
-    const std::string directory = SpecDirectory(texts_->AutoPlotSpec);
-    const std::optional<TArrival> file = queue_.Next(ListArrivals(directory, SpecMask(texts_->AutoPlotSpec)));
+    const std::string directory = SearchDirectory(texts_->AutoPlotSpec);
+    const std::optional<TArrival> file = queue_.Next(ListArrivals(directory, SearchMask(texts_->AutoPlotSpec)));
     if (!file)
         return;
     c_.window.KillTimer(c_.timerId);
@@ -336,8 +336,7 @@ void TAutoPlot::HandleFile(const TArrival& file, const std::string& directory)
 
 void TAutoPlot::ShowParameters()
 {
-    // A grayed item gives no command, also not through its accelerator.
-    if (!texts_ || (c_.menu.GetMenuState(731) & (MF_GRAYED | MF_DISABLED)))
+    if (!texts_)
         return;
     TAutoPlotDialog dialog(c_.window.Widget(), c_.settings, *texts_);
     ExecDialog(dialog);

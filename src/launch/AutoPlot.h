@@ -47,8 +47,8 @@ std::string AutoPlotDirectory(std::string_view pathDisplay);
 
 // The directory part of a search pattern (up to and including its last separator) and the
 // mask after it.
-std::string SpecDirectory(std::string_view spec);
-std::string SpecMask(std::string_view spec);
+std::string SearchDirectory(std::string_view pattern);
+std::string SearchMask(std::string_view pattern);
 
 // The files of `directory` that `mask` matches, by the browser's rules: regular files (or
 // links to them) whose names do not begin with a dot, the mask matched case-insensitively

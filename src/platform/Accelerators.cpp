@@ -1,5 +1,6 @@
 #include "platform/Accelerators.h"
 
+#include "platform/Menu.h"
 #include "platform/Window.h"
 
 #include <QApplication>
@@ -70,7 +71,10 @@ bool TAcceleratorFilter::eventFilter(QObject* watched, QEvent* event)
             event->accept();
             return true;
         }
-        window_->RouteCommand(command);
+        // A key whose menu item is grayed gives no command, as the item itself gives none.
+        const std::uint32_t state = window_->Menu().GetMenuState(command);
+        if (state == MenuStateNotFound || !(state & (MF_GRAYED | MF_DISABLED)))
+            window_->RouteCommand(command);
         return true;
     }
 

@@ -65,21 +65,28 @@ bool HasCoordinates(const DialogTemplate& t)
     return true;
 }
 
-// The old standard buttons carried only a mnemonic ("&O", "&C", "&H") and drew their own
-// picture; here they get the word and the desktop's standard icon, with the same mnemonic.
+// The old standard buttons carried only a mnemonic ("&O", "&C", "&Co", "&H") and drew their
+// own picture and word; here they get the word and the desktop's standard icon, with the
+// same mnemonic.
 void DressStandardButton(QPushButton* button, const ControlSpec& spec)
 {
     const QString text = Text(spec);
-    if (text.size() != 2 || text[0] != QLatin1Char('&'))
+    if (text.size() < 2 || text.size() > 3 || text[0] != QLatin1Char('&'))
         return;
+    const QChar mnemonic = text[1];
     QString word;
     QStyle::StandardPixmap icon;
     switch (spec.id) {
     case IDOK:
-    case IDYES:
         word = QStringLiteral("OK");
         icon = QStyle::SP_DialogOkButton;
         break;
+    case IDYES: {
+        const bool yes = mnemonic.toUpper() == QLatin1Char('Y');
+        word = yes ? QStringLiteral("Yes") : QStringLiteral("OK");
+        icon = yes ? QStyle::SP_DialogYesButton : QStyle::SP_DialogOkButton;
+        break;
+    }
     case IDCANCEL:
         word = QStringLiteral("Cancel");
         icon = QStyle::SP_DialogCancelButton;
@@ -91,8 +98,8 @@ void DressStandardButton(QPushButton* button, const ControlSpec& spec)
     default:
         return;
     }
-    const int at = word.indexOf(text[1], 0, Qt::CaseInsensitive);
-    button->setText(at < 0 ? word + QStringLiteral(" (&") + text[1] + QLatin1Char(')')
+    const int at = word.indexOf(mnemonic, 0, Qt::CaseInsensitive);
+    button->setText(at < 0 ? word + QStringLiteral(" (&") + mnemonic + QLatin1Char(')')
                            : word.left(at) + QLatin1Char('&') + word.mid(at));
     button->setIcon(button->style()->standardIcon(icon));
 }

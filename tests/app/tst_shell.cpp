@@ -282,6 +282,9 @@ void ShellTest::acceleratorsReachTheirCommands()
     QVERIFY(QTest::qWaitForWindowActive(&w));
 
     QCOMPARE(AcceleratorTable800().size(), std::size_t(29));
+    // Items grayed at start give no command through their keys either, until enabled.
+    w.Menu().EnableMenuItem(731, MF_ENABLED);
+    w.Menu().EnableMenuItem(765, MF_ENABLED);
     for (QWidget* focus : std::vector<QWidget*>{w.MaskEdit, w.Directories, w.Selected}) {
         focus->setFocus();
         for (const AccelSpec& entry : AcceleratorTable800()) {
@@ -295,6 +298,12 @@ void ShellTest::acceleratorsReachTheirCommands()
             QVERIFY(!QApplication::activePopupWidget());
         }
     }
+    w.Menu().EnableMenuItem(731, MF_GRAYED);
+    w.Menu().EnableMenuItem(765, MF_GRAYED);
+    reached.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(reached.empty());
     // Alt with Shift is another character; a key outside the table reaches nothing.
     reached.clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier);
