@@ -1,9 +1,15 @@
 // Saves pictures of the main window (and dialogs) as the user sees them, for looking at:
 //   QT_QPA_PLATFORM=offscreen varko-shots <output directory>
 #include "app/ShellWindow.h"
+#include "browser/Browser.h"
+#include "browser/BrowserLists.h"
 #include "dialogs/AutoPlotDialog.h"
 #include "dialogs/AutoPlotReadyDialog.h"
+#include "dialogs/CommandLineDialog.h"
+#include "dialogs/FileNameDialog.h"
+#include "dialogs/ReadyDialog.h"
 #include "launch/AutoPlot.h"
+#include "platform/Controls.h"
 #include "platform/Window.h"
 #include "resources/Pictures.h"
 
@@ -20,6 +26,8 @@ int main(int argc, char** argv)
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
     TShellWindow w;
+    w.Selected->AddString(QDir::homePath().toStdString() + "/plots/a plot file with a long name.plt");
+    w.Browser().UpdateSelectedCaption();
     w.show();
     app.processEvents();
     w.grab().save(out + "/main-window.png");
@@ -41,5 +49,18 @@ int main(int argc, char** argv)
     shoot(parameters, "autoplot-parameters.png");
     TAutoPlotReadyDialog ready(&w, s);
     shoot(ready, "autoplot-ready.png");
+
+    // The confirmations of Print and Display, and the file dialogs.
+    TCommandLineDialog commandLine(&w, s, "/opt/rastrex/rastrexw /p/srv/plots/drawing 0042.plt /FW%/DLPT1/Q2");
+    shoot(commandLine, "command-line.png");
+    s.CurrentPlotName = "drawing 0042.plt";
+    TReadyDialog readyToGo(&w, s);
+    shoot(readyToGo, "ready-to-go.png");
+    FileDialogPurpose = 8;
+    TFileNameDialog open(&w, TFileNameDialog::Variant::Open, s.RastrexMask);
+    shoot(open, "file-open.png");
+    FileDialogPurpose = 6;
+    TFileNameDialog save(&w, TFileNameDialog::Variant::Save, s.ConfigFileName);
+    shoot(save, "file-save.png");
     return 0;
 }
