@@ -53,7 +53,7 @@ public:
     void UpdateMatchingCaption();
     void UpdateSelectedCaption();
 
-    // Lists the directory list from a path specification; false when it cannot be listed.
+    // Refills the directory list from a path with a mask; false when it cannot be listed.
     bool ListDirectories(const std::string& spec);
 
 private:
