@@ -33,7 +33,6 @@ void CollectCommands(const MenuSpec& menu, std::vector<int>& commands)
     }
 }
 
-
 } // namespace
 
 std::string WithoutFinalSeparator(const std::string& directory)
