@@ -9,8 +9,9 @@ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$build" -j"$(nproc)"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
 
-# The configuration reader again under the sanitizers, and briefly under the fuzzer.
-for extra in config-sanitized.sh config-fuzz.sh; do
+# The configuration code and the main window again under the sanitizers, and the
+# configuration reader briefly under the fuzzer.
+for extra in sanitized.sh config-fuzz.sh; do
     if [ -x "$top/scripts/$extra" ]; then
         "$top/scripts/$extra" "$build"
     fi

@@ -234,7 +234,7 @@ void TAutoPlot::Toggle()
     texts.AutoPlotDir = AutoPlotDirectory(c_.path.GetText());
     texts.AutoPlotMask = c_.mask.GetText();
     texts.AutoPlotSpec = texts.AutoPlotDir + texts.AutoPlotMask;
-    texts_ = std::move(texts);
+    texts_ = std::make_shared<TAutoPlotTexts>(std::move(texts));
     ShowOn(true);
     texts_->AutoPlotSwitches = AutoPlotSwitchPart(s, c_.printPlotter);
 
@@ -338,7 +338,9 @@ void TAutoPlot::ShowParameters()
 {
     if (!texts_)
         return;
-    TAutoPlotDialog dialog(c_.window.Widget(), c_.settings, *texts_);
+    // A file handled while the dialog is open may stop AutoPlot; the dialog keeps its texts.
+    const std::shared_ptr<TAutoPlotTexts> texts = texts_;
+    TAutoPlotDialog dialog(c_.window.Widget(), c_.settings, *texts);
     ExecDialog(dialog);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -119,7 +120,7 @@ public:
     bool Active() const;
 
     // The working texts, while they are allocated.
-    const TAutoPlotTexts* Texts() const { return texts_ ? &*texts_ : nullptr; }
+    const TAutoPlotTexts* Texts() const { return texts_.get(); }
     const TArrivalQueue& Queue() const { return queue_; }
 
     // The deletion of a plotted file; true when the file is gone. Tests replace it to make
@@ -133,7 +134,8 @@ private:
     void HandleFile(const TArrival& file, const std::string& directory);
 
     TAutoPlotControls c_;
-    std::optional<TAutoPlotTexts> texts_;
+    // Shared with an open parameters dialog, which may outlive a stop that drops them.
+    std::shared_ptr<TAutoPlotTexts> texts_;
     TArrivalQueue queue_;
     DeleteFileFunction deleteFile_;
     bool handling_ = false; // a tick is handling a file (and may be waiting for the converter)

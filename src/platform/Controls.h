@@ -30,6 +30,9 @@ public:
 
     // Commands reach the focused control before its window; true when handled.
     virtual bool EvCommand(int /*command*/) { return false; }
+    // The window is going away: later notifications (focus changes while the widgets are
+    // destroyed) go nowhere.
+    void Detach() { owner_ = nullptr; }
 
 protected:
     void Notify(int code);

@@ -214,7 +214,15 @@ void SetPictureProvider(PictureProvider provider)
 
 // ---- TWindowBase
 
-TWindowBase::~TWindowBase() = default;
+TWindowBase::~TWindowBase()
+{
+    // The widgets outlive this part of the window; what they report from now on has no one to
+    // go to.
+    if (self_)
+        for (QWidget* child : self_->findChildren<QWidget*>())
+            if (auto* control = dynamic_cast<TControl*>(child); control && control->Owner() == this)
+                control->Detach();
+}
 
 void TWindowBase::OnCommand(int command, std::function<void()> handler)
 {

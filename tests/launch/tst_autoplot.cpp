@@ -93,6 +93,7 @@ private slots:
     void failedStartIsTriedAtTheNextTick();
     void deletionFailureIsNotPlottedAgain();
     void parametersDialog();
+    void stoppedWhileTheParametersAreShown();
 
 private:
     TAutoPlot& AutoPlot() { return window_->AutoPlot(); }
@@ -728,6 +729,25 @@ void AutoPlotTest::parametersDialog()
     QVERIFY(!window_->Menu().Action(731)->isEnabled());
     QVERIFY(window_->Menu().GetMenuState(731) & MF_GRAYED);
     QCOMPARE(dialogs.unexpected, 0);
+}
+
+void AutoPlotTest::stoppedWhileTheParametersAreShown()
+{
+    // The timer goes on while dialog 740 is open: a file arrives, and Cancel in "AutoPlot Ready"
+    // stops AutoPlot. OK in 740 afterwards must not touch the texts the stop dropped.
+    Start(true);
+    WriteFile(Watched("a.plt"), 10, 0);
+    ScriptedDialogs dialogs({[&](TDialog& parameters) {
+                                 Tick(2);
+                                 QVERIFY(!AutoPlot().Active());
+                                 parameters.Press(IDOK);
+                             },
+                             [](TDialog& ready) { ready.Press(IDCANCEL); }});
+    window_->RouteCommand(731);
+    QCOMPARE(dialogs.unexpected + dialogs.leftOpen, 0);
+    QCOMPARE(dialogs.Pending(), std::size_t(0));
+    VerifyOff();
+    QVERIFY(Exists(Watched("a.plt")));
 }
 
 QTEST_MAIN(AutoPlotTest)
