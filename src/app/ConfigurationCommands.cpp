@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "browser/Browser.h"
 #include "config/ConfigCommands.h"
+#include "config/FilePath.h"
 #include "config/VarkoIni.h"
 #include "dialogs/FileNameDialog.h"
 #include "platform/Controls.h"
@@ -71,7 +72,12 @@ void TConfigurationCommands::ShowConfigName()
 void TConfigurationCommands::LoadLastAtStart()
 {
     TWindowUi ui(c_.window);
-    if (ReadVarkoIni(ui, directory_, c_.settings))
+    TSettings& s = c_.settings;
+    // Every quit records the configuration in use, also the default one that was never saved;
+    // that one is no error at the next start: its settings are the defaults.
+    const std::string neverSaved = s.ProgramDir.str() + DefaultConfigName;
+    if (ReadVarkoIni(ui, directory_, s) &&
+        !(s.ConfigFileName == neverSaved && !std::filesystem::exists(PathFromText(neverSaved))))
         c_.window.SendMessage(PM_LOADLASTCONFIG);
     RecentChanged();
 }
@@ -96,9 +102,9 @@ void TConfigurationCommands::Save()
     s.PlotFilePath = c_.path.GetText();
     s.FileMask = c_.mask.GetText();
     optResMenu_ = OptResMenu();
-    SaveConfiguration(ui, TConfigTarget{s, c_.printPlotter, c_.displayType, optResMenu_}, s.ConfigFileName.str(),
-                      directory_);
-    ShowConfigName();
+    if (SaveConfiguration(ui, TConfigTarget{s, c_.printPlotter, c_.displayType, optResMenu_},
+                          s.ConfigFileName.str(), directory_) == TSaveStatus::Saved)
+        ShowConfigName();
 }
 
 void TConfigurationCommands::Load()
@@ -174,9 +180,10 @@ void TConfigurationCommands::ApplyLoad(const TLoadResult& result)
     if (result.Stored(143))
         c_.menu.EnableMenuItem(765, optResMenu_ ? MF_ENABLED : MF_GRAYED);
     // The mask's refill counts as a change; a complete load leaves nothing changed.
-    if (result.status == TLoadStatus::Loaded)
+    if (result.status == TLoadStatus::Loaded) {
         s.ConfigChanged = false;
-    ShowConfigName();
+        ShowConfigName();
+    }
 }
 
 void TConfigurationCommands::RecentChanged()

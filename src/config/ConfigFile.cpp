@@ -4,6 +4,9 @@
 #include "config/TextFile.h"
 
 #include <cstdlib>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -475,12 +478,40 @@ bool WriteConfiguration(TConfigUi& ui, const std::string& path, TConfigTarget ta
 
 std::string PendingSaveName(const std::string& path)
 {
-    return path + ".new";
+    // Never a file of the user's: the first of name.new, name.new1, name.new2 ... not there.
+    std::string pending = path + ".new";
+    std::error_code ec;
+    for (int n = 1; fs::symlink_status(PathFromText(pending), ec).type() != fs::file_type::not_found; ++n)
+        pending = path + ".new" + std::to_string(n);
+    return pending;
 }
+
+namespace {
+
+// A file the user made read-only is not replaced behind their back: writing it in place
+// would fail, so the save fails as that write would.
+bool MayReplace(const std::string& path)
+{
+    std::error_code ec;
+    const fs::path target = PathFromText(path);
+    if (!fs::exists(target, ec))
+        return true;
+#ifdef _WIN32
+    return (fs::status(target, ec).permissions() & fs::perms::owner_write) != fs::perms::none;
+#else
+    return ::access(target.c_str(), W_OK) == 0;
+#endif
+}
+
+} // namespace
 
 bool SaveConfigurationFile(TConfigUi& ui, const std::string& path, TConfigTarget target)
 {
     const std::string finalName = SaveTargetOf(path);
+    if (!MayReplace(finalName)) {
+        ReportIoFailure(ui);
+        return false;
+    }
     const std::string pending = PendingSaveName(finalName);
 
     TTextFile file;

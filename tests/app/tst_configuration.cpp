@@ -60,6 +60,7 @@ private slots:
     void unsavedChangesAreOfferedBeforeLoading();
     void aFileOfOnlyItsFirstLine();
     void aVanishedLastConfigurationAtStart();
+    void theNeverSavedDefaultIsNoErrorAtStart();
 
 private:
     QString Ini() const { return config_.path() + "/varko/VARKO.INI"; }
@@ -162,6 +163,7 @@ void ConfigurationTest::overwriteQuestionAndItsNo()
     QCOMPARE(boxes.shown[0].flags, MB_YESNO | MB_ICONHAND);
     QCOMPARE(Contents(existing), QByteArray("keep me\r\n"));
     QCOMPARE(w.Settings().ConfigFileName.str(), existing.toStdString()); // the declined name stays
+    QCOMPARE(w.ConfigName->text(), QString("DEFAULT.VKC"));                // but nothing was saved as it
     QVERIFY(w.Settings().ConfigChanged);
 
     // Cancel in the dialog changes nothing at all.
@@ -288,6 +290,21 @@ void ConfigurationTest::aVanishedLastConfigurationAtStart()
     ScriptedMessageBoxes quit({IDNO});
     QVERIFY(!w.CanClose());
     QCOMPARE(Contents(Ini()), ("LastConfig|" + root_.path() + "/other.vkc\r\n").toUtf8());
+}
+
+void ConfigurationTest::theNeverSavedDefaultIsNoErrorAtStart()
+{
+    {
+        TShellWindow first;
+        first.Settings().QuitB = false;
+        QVERIFY(first.CanClose()); // records <program directory>/DEFAULT.VKC, which was never saved
+    }
+    QVERIFY(Contents(Ini()).endsWith("DEFAULT.VKC\r\n"));
+    ScriptedMessageBoxes boxes;
+    TShellWindow w;
+    QVERIFY(boxes.shown.empty());
+    QCOMPARE(w.ConfigName->text(), QString("DEFAULT.VKC"));
+    QCOMPARE(w.Settings().ParamDestination.str(), std::string("/DW"));
 }
 
 QTEST_MAIN(ConfigurationTest)

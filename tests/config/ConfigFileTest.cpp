@@ -251,6 +251,7 @@ private slots:
     void failedWriteIsReportedOnce();
     void failedSaveKeepsTheOldFile();
     void saveReplacesTheFileKeepingModeAndLink();
+    void aFileOfTheUsersNamedLikeTheNewOneIsLeftAlone();
 };
 
 void ConfigFileTest::defaultsWriteTheGoldenFile()
@@ -683,7 +684,7 @@ void ConfigFileTest::failedSaveKeepsTheOldFile()
         TConfigHolder h;
         QVERIFY(!SaveConfigurationFile(ui, target, h.Target()));
         QCOMPARE(ui.CountOf(IoFailureText), 1);
-        QVERIFY(!QFile::exists(QString::fromStdString(PendingSaveName(target))));
+        QVERIFY(!QFile::exists(QString::fromStdString(target + ".new")));
     }
     QVERIFY(QDir(dir_.filePath("folder.vkc")).exists());
 
@@ -707,8 +708,21 @@ void ConfigFileTest::failedSaveKeepsTheOldFile()
     QCOMPARE(ui.CountOf(IoFailureText), 1);
     QCOMPARE(ui.shown.size(), std::size_t(1));
     QCOMPARE(ReadWhole(path), oldBytes);
-    QVERIFY(!QFile::exists(QString::fromStdString(PendingSaveName(path))));
+    QVERIFY(!QFile::exists(QString::fromStdString(path + ".new")));
 #endif
+}
+
+void ConfigFileTest::aFileOfTheUsersNamedLikeTheNewOneIsLeftAlone()
+{
+    TRecordingUi ui;
+    TConfigHolder h;
+    SetMachineLines(h);
+    const std::string path = Path("taken.vkc");
+    WriteWhole(path + ".new", "the user's own");
+    QVERIFY(SaveConfigurationFile(ui, path, h.Target()));
+    QCOMPARE(ReadWhole(path), DefaultFixture());
+    QCOMPARE(ReadWhole(path + ".new"), std::string("the user's own"));
+    QVERIFY(!QFile::exists(QString::fromStdString(path + ".new1")));
 }
 
 void ConfigFileTest::saveReplacesTheFileKeepingModeAndLink()
@@ -723,7 +737,7 @@ void ConfigFileTest::saveReplacesTheFileKeepingModeAndLink()
 #endif
     QVERIFY(SaveConfigurationFile(ui, path, h.Target()));
     QCOMPARE(ReadWhole(path), DefaultFixture());
-    QVERIFY(!QFile::exists(QString::fromStdString(PendingSaveName(path))));
+    QVERIFY(!QFile::exists(QString::fromStdString(path + ".new")));
 #ifdef __linux__
     struct stat info {};
     QCOMPARE(::stat(path.c_str(), &info), 0);
