@@ -53,7 +53,10 @@ bool TBrowser::List(std::string spec, unsigned attributes, TListBox& list)
 {
     std::vector<std::string> entries;
     std::string shown;
-    if (!DlgDirList(spec, attributes, entries, shown))
+    // A directory is entered by its name only from the directory list or a loaded path: a mask
+    // typed key by key would otherwise move into "p" on the way to "p*.plt".
+    const bool enterPlainDirectory = &list == &c_.directories;
+    if (!DlgDirList(spec, attributes, entries, shown, enterPlainDirectory))
         return false;
     list.SetStrings(entries); // already in the list's order
     c_.path.SetText(shown);
@@ -122,7 +125,8 @@ void TBrowser::AddMatching(bool byEnter)
         RestoreCurrentDirectory(c_.window, c_.path.GetText());
     } else {
         c_.settings.PlotFilePath = c_.path.GetText();
-        RestoreCurrentDirectory(c_.window, c_.settings.PlotFilePath.str());
+        // The display's text whole: the setting keeps at most 254 bytes of a deep directory.
+        RestoreCurrentDirectory(c_.window, c_.path.GetText());
     }
     const int selected = c_.matching.GetSelIndex();
     if (selected >= 0) {

@@ -366,7 +366,7 @@ bool MaskMatches(std::string_view mask, std::string_view name)
 }
 
 bool DlgDirList(std::string& pathMask, unsigned attributes, std::vector<std::string>& entries,
-                std::string& pathDisplay)
+                std::string& pathDisplay, bool enterPlainDirectory)
 {
     const std::string text = HostPathMask(pathMask);
     const std::size_t fileStart = FilePartStart(text);
@@ -374,7 +374,7 @@ bool DlgDirList(std::string& pathMask, unsigned attributes, std::vector<std::str
     std::string file = text.substr(fileStart);
     // A plain name of a directory (the path display's text, "..") is entered, as a
     // directory part would be.
-    if (!file.empty() && !HasWildcards(file) && IsDirectory(directory + file)) {
+    if (enterPlainDirectory && !file.empty() && !HasWildcards(file) && IsDirectory(directory + file)) {
         directory += file;
         file.clear();
     }
@@ -444,6 +444,14 @@ std::string JoinPath(std::string_view directory, std::string_view name)
         path += Separator;
     path += name;
     return path;
+}
+
+std::string NameOf(std::string_view path)
+{
+    for (std::size_t i = path.size(); i > 0; --i)
+        if (IsSeparator(path[i - 1]))
+            return std::string(path.substr(i));
+    return std::string(path);
 }
 
 std::string FullPathOf(std::string_view entry)

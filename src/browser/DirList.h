@@ -53,7 +53,8 @@ bool MaskMatches(std::string_view mask, std::string_view name);
 // "plots/*.plt") into `entries`:
 // - the directory part (up to the last separator; on Linux also a path written the old way
 //   with backslashes only, such as "\*.*", which means the root) becomes the process's
-//   current directory; a file part without wildcards that names a directory is entered too;
+//   current directory; a file part without wildcards that names a directory is entered too,
+//   unless `enterPlainDirectory` is false (a mask being typed is only a mask);
 // - `entries` receives the matching entries in list order (case-insensitive, then exact:
 //   the order of a sorted list box), as entry texts: file names, "[name]" for a
 //   subdirectory, "[..]" for the parent, "[/]" for the file-system root ("[-c-]" for drive C
@@ -68,7 +69,7 @@ bool MaskMatches(std::string_view mask, std::string_view name);
 // unreadable); then the current directory, `pathMask`, `entries` and `pathDisplay` are
 // unchanged.
 bool DlgDirList(std::string& pathMask, unsigned attributes, std::vector<std::string>& entries,
-                std::string& pathDisplay);
+                std::string& pathDisplay, bool enterPlainDirectory = true);
 
 // Turns an entry text made by DlgDirList back into a path and mask that DlgDirList accepts:
 // "[name]" gives "name/", "[..]" gives "../", "[/]" gives "/", "[-c-]" gives the root of drive C
@@ -85,6 +86,10 @@ bool ChangeCurrentDirectory(std::string_view path);
 
 // `name` inside `directory`; `name` itself when it is already absolute.
 std::string JoinPath(std::string_view directory, std::string_view name);
+
+// The name and extension of a path, without its directory (the host's separators only: a
+// backslash is part of a name here).
+std::string NameOf(std::string_view path);
 
 // The full path of an entry of the matching list, against the process's current directory.
 std::string FullPathOf(std::string_view entry);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace varko {
 
@@ -216,6 +217,12 @@ void TFileNameDialog::CmOk()
     // A name that is a directory: go into it.
     if (List(path + Separator + fileSpec_)) {
         ShowNameSelected(AsReturned(fileSpec_));
+        return;
+    }
+    // A file in a directory that is not there (or on a drive that is not there) is refused.
+    if (!QFileInfo(QString::fromStdString(path.substr(0, NameStart(path)))).isDir()) {
+        QApplication::beep();
+        Control<TEdit>(100)->SelectAll();
         return;
     }
     if (path.find('.', NameStart(path)) == std::string::npos)

@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "browser/Browser.h"
 #include "browser/BrowserLists.h"
+#include "browser/DirList.h"
 #include "dialogs/CommandLineDialog.h"
 #include "dialogs/FileNameDialog.h"
 #include "dialogs/ReadyDialog.h"
@@ -21,12 +22,6 @@ namespace {
 
 constexpr const char* NothingToDoText =
     "ah...I have nothing to do\n\r\nYou need to select some files from the Matching Files list.";
-
-std::string NameAndExtension(const std::string& path)
-{
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // With several files each start waits for the program to end; with one Varko goes on.
 int Start(const LaunchCommand& command, int show, bool wait)
@@ -116,7 +111,7 @@ void TConverterCommands::RunConverter(Kind kind)
             if (ExecDialog(confirm) == IDCANCEL)
                 return;
         }
-        s.CurrentPlotName = NameAndExtension(plotFile);
+        s.CurrentPlotName = NameOf(plotFile);
         int ready = IDYES;
         if (s.ReadyB) {
             TReadyDialog dialog(c_.window.Widget(), s);
@@ -146,7 +141,7 @@ void TConverterCommands::Edit()
         const EditorCommand command = EditCommandLine(s, file);
         int answer = IDYES;
         if (s.ReadyB)
-            answer = MessageBox(c_.window.Widget(), "Ready to Edit " + NameAndExtension(file) + "\r\n\r\n Proceed?",
+            answer = MessageBox(c_.window.Widget(), "Ready to Edit " + NameOf(file) + "\r\n\r\n Proceed?",
                                 "Ready to go.", MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return;

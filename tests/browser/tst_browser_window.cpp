@@ -126,6 +126,14 @@ void BrowserWindowTest::maskTypingRefillsTheMatchingList()
     QTest::keyClicks(w_->MaskEdit, "HG?");
     QCOMPARE(w_->MatchingLabel->text(), QString("1 Matching File"));
 
+    // A mask that spells a subdirectory's name on the way is still only a mask.
+    w_->MaskEdit->clear();
+    QTest::keyClicks(w_->MaskEdit, "sub");
+    QCOMPARE(QDir::currentPath(), plots_);
+    QCOMPARE(w_->MatchingLabel->text(), QString("0 Matching Files"));
+    QTest::keyClicks(w_->MaskEdit, "*");
+    QCOMPARE(w_->MatchingLabel->text(), QString("0 Matching Files"));
+
     // A mask with a directory part moves there; the directory list keeps its contents.
     const QStringList directories = Rows(w_->Directories);
     w_->MaskEdit->SetText((plots_ + "/sub/*.plt").toStdString());

@@ -341,6 +341,11 @@ private slots:
         QCOMPARE(JoinPath("/a/", "x.plt"), std::string("/a/x.plt"));
         QCOMPARE(JoinPath("/a", "x.plt"), std::string("/a/x.plt"));
         QCOMPARE(JoinPath("/a", "/b/x.plt"), std::string("/b/x.plt"));
+        QCOMPARE(NameOf("/plots/a b.plt"), std::string("a b.plt"));
+        QCOMPARE(NameOf("a.plt"), std::string("a.plt"));
+#ifndef _WIN32
+        QCOMPARE(NameOf("/plots/a\\b.plt"), std::string("a\\b.plt")); // a backslash is part of a name here
+#endif
     }
 
     void changesCurrentDirectory()

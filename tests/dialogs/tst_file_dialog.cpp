@@ -123,6 +123,7 @@ void FileDialogTest::resolution_data()
     QTest::newRow("a trailing separator lists") << 1 << "OUTPUT.BIN" << "sub/" << false << "" << "sub";
     QTest::newRow("the parent") << 0 << "*.plt" << ".." << false << "" << "..";
     QTest::newRow("a missing directory beeps and stays") << 0 << "*.plt" << "/no/such/dir/" << false << "" << ".";
+    QTest::newRow("a file in a missing directory beeps and stays") << 1 << "OUTPUT.BIN" << "/no/such/dir/x" << false << "" << ".";
     QTest::newRow("a file in another directory") << 0 << "*.plt" << "sub/new.plt" << true << "sub/new.plt" << ".";
 }
 
