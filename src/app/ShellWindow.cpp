@@ -105,9 +105,9 @@ void TShellWindow::SetupWindow()
 {
     // Text settings start with their defaults (the record's constructor); then the paths
     // that depend on where the program lives.
-    const std::string programDir =
-        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString() +
-        QDir::separator().toLatin1();
+    std::string programDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
+    if (programDir.empty() || programDir.back() != QDir::separator().toLatin1())
+        programDir += QDir::separator().toLatin1(); // a root already ends in one
     settings_.ProgramDir = programDir;
     settings_.HelpFilePath = programDir + "VARKO.HLP";
     settings_.RastrexMask = programDir + "RASTREXW.*";

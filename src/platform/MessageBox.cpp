@@ -3,6 +3,7 @@
 #include "platform/WinTypes.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -31,6 +32,16 @@ QMessageBox::Icon IconFor(unsigned flags)
         return QMessageBox::NoIcon;
     }
 }
+
+class TEscapeBlocker : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -92,14 +103,17 @@ int MessageBox(QWidget* owner, std::string_view text, std::string_view caption, 
     for (const Choice& choice : choices)
         box.addButton(choice.button);
     box.setDefaultButton(choices.front().button);
-    // Escape answers Cancel where there is one; a box without Cancel cannot be escaped
-    // except by its only button.
     const bool hasCancel = (flags & MB_TYPEMASK) == MB_OKCANCEL || (flags & MB_TYPEMASK) == MB_YESNOCANCEL ||
                            (flags & MB_TYPEMASK) == MB_RETRYCANCEL;
+    // Escape answers Cancel where there is one, and OK in a box with only OK; in a Yes/No box
+    // it does nothing: the user has to answer.
+    TEscapeBlocker blocker;
     if (hasCancel)
         box.setEscapeButton(QMessageBox::Cancel);
     else if (choices.size() == 1)
         box.setEscapeButton(choices.front().button);
+    else
+        box.installEventFilter(&blocker);
 
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());

@@ -342,11 +342,13 @@ void TWindowBase::CreateControls(const DialogTemplate& t, QWidget* client, const
             continue;
         created[index] = widget;
         widget->setParent(client);
-        widget->setFocusPolicy((spec.style & StyleTabStop) || spec.kind == ControlKind::Edit ||
-                                       spec.kind == ControlKind::ListBox || spec.kind == ControlKind::PushButton ||
-                                       spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton
-                                   ? Qt::StrongFocus
-                                   : Qt::NoFocus);
+        // Tab visits the tab stops in template order; other controls take the focus by a click.
+        const bool interactive = spec.kind == ControlKind::Edit || spec.kind == ControlKind::ListBox ||
+                                 spec.kind == ControlKind::PushButton || spec.kind == ControlKind::CheckBox ||
+                                 spec.kind == ControlKind::RadioButton || spec.kind == ControlKind::ScrollBar;
+        widget->setFocusPolicy((spec.style & StyleTabStop) ? Qt::StrongFocus
+                               : interactive               ? Qt::ClickFocus
+                                                           : Qt::NoFocus);
         if (spec.style & StyleDisabled)
             widget->setEnabled(false);
         // Decorations never shadow the control that shares their id.

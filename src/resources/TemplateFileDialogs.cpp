@@ -13,15 +13,15 @@ const DialogTemplate& FileOpenTemplate()
         FileOpenTemplateId, "File Open", 0, 0, 0, 0,
         {
             {-1, K::Static, StyleNone, "File&name:", 0, 0, 0, 0},
-            {100, K::Edit, StyleNone, "", 0, 0, 0, 0},
+            {100, K::Edit, StyleTabStop, "", 0, 0, 0, 0},
             {-1, K::Static, StyleNone, "Directory:", 0, 0, 0, 0},
             {101, K::Static, StyleNone, "", 0, 0, 0, 0}, // the current directory
             {-1, K::Static, StyleNone, "&Files:", 0, 0, 0, 0},
-            {102, K::ListBox, StyleSorted | StyleVScroll, "", 0, 0, 0, 0},
+            {102, K::ListBox, StyleSorted | StyleVScroll | StyleTabStop, "", 0, 0, 0, 0},
             {-1, K::Static, StyleNone, "&Directories:", 0, 0, 0, 0},
-            {103, K::ListBox, StyleSorted | StyleVScroll, "", 0, 0, 0, 0},
-            {1, K::PushButton, StyleDefault, "OK", 0, 0, 0, 0},
-            {2, K::PushButton, StyleNone, "Cancel", 0, 0, 0, 0},
+            {103, K::ListBox, StyleSorted | StyleVScroll | StyleTabStop, "", 0, 0, 0, 0},
+            {1, K::PushButton, StyleDefault | StyleTabStop, "OK", 0, 0, 0, 0},
+            {2, K::PushButton, StyleTabStop, "Cancel", 0, 0, 0, 0},
         },
         HelpContextForTemplate(FileOpenTemplateId),
     };
@@ -35,13 +35,13 @@ const DialogTemplate& FileSaveTemplate()
         FileSaveTemplateId, "Single Binary Output File", 0, 0, 0, 0,
         {
             {-1, K::Static, StyleNone, "File&name:", 0, 0, 0, 0},
-            {100, K::Edit, StyleNone, "", 0, 0, 0, 0},
+            {100, K::Edit, StyleTabStop, "", 0, 0, 0, 0},
             {-1, K::Static, StyleNone, "Directory:", 0, 0, 0, 0},
             {101, K::Static, StyleNone, "", 0, 0, 0, 0}, // the current directory
             {-1, K::Static, StyleNone, "&Directories:", 0, 0, 0, 0},
-            {103, K::ListBox, StyleSorted | StyleVScroll, "", 0, 0, 0, 0},
-            {1, K::PushButton, StyleDefault, "OK", 0, 0, 0, 0},
-            {2, K::PushButton, StyleNone, "Cancel", 0, 0, 0, 0},
+            {103, K::ListBox, StyleSorted | StyleVScroll | StyleTabStop, "", 0, 0, 0, 0},
+            {1, K::PushButton, StyleDefault | StyleTabStop, "OK", 0, 0, 0, 0},
+            {2, K::PushButton, StyleTabStop, "Cancel", 0, 0, 0, 0},
         },
         HelpContextForTemplate(FileSaveTemplateId),
     };

@@ -65,6 +65,7 @@ private slots:
     void acceleratorsReachTheirCommands();
     void acceleratorsWinOverMenuMnemonics();
     void enterIsCommandOneForTheFocusedControl();
+    void tabVisitsTheTabStopsInTemplateOrder();
     void agreedCloseEndsEveryLoop(); // last: it ends the event loops of this process
 
 private:
@@ -364,6 +365,22 @@ void ShellTest::enterIsCommandOneForTheFocusedControl()
     w.MaskEdit->setFocus();
     QTest::keyClick(w.MaskEdit, Qt::Key_Return);
     QCOMPARE(windowCommandOne, 1);
+}
+
+void ShellTest::tabVisitsTheTabStopsInTemplateOrder()
+{
+    TShellWindow w;
+    TAcceleratorFilter accelerators(&w, AcceleratorTable800());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.MaskEdit->setFocus();
+    std::vector<int> visited;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(dynamic_cast<TControl*>(QApplication::focusWidget())->Id());
+    }
+    QCOMPARE(visited, std::vector<int>({107, 110, 101, 747, 600}));
 }
 
 void ShellTest::agreedCloseEndsEveryLoop()

@@ -6,7 +6,11 @@
 #include "platform/Window.h"
 #include "support/Seams.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
 
 using namespace varko;
@@ -60,6 +64,8 @@ class PlatformTest : public QObject {
 private slots:
     void messageBoxText_data();
     void messageBoxText();
+    void realMessageBoxButtonsAndEscape_data();
+    void realMessageBoxButtonsAndEscape();
     void dialogFromTemplateThroughTheSeam();
     void dialogButtonsAndEscape();
     void scrollBarReportsArrowCodes();
@@ -84,6 +90,45 @@ void PlatformTest::messageBoxText()
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QCOMPARE(QString::fromStdString(MessageBoxDisplayText(text.toStdString())), shown);
+}
+
+void PlatformTest::realMessageBoxButtonsAndEscape_data()
+{
+    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<int>("onEscape"); // 0: Escape does nothing, then Yes is clicked
+    QTest::newRow("ok") << (MB_OK | MB_ICONHAND) << QStringList{"OK"} << int(IDOK);
+    QTest::newRow("yes no") << (MB_YESNO | MB_ICONQUESTION) << QStringList{"Yes", "No"} << 0;
+    QTest::newRow("yes no cancel") << (MB_YESNOCANCEL | MB_ICONHAND) << QStringList{"Yes", "No", "Cancel"}
+                                   << int(IDCANCEL);
+}
+
+void PlatformTest::realMessageBoxButtonsAndEscape()
+{
+    QFETCH(unsigned, flags);
+    QFETCH(QStringList, buttons);
+    QFETCH(int, onEscape);
+    QStringList shown;
+    QString text;
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        text = box->text();
+        for (QAbstractButton* button : box->buttons())
+            shown << button->text().remove('&');
+        QTest::keyClick(box, Qt::Key_Escape);
+        stillOpen = box->isVisible();
+        if (stillOpen)
+            box->button(QMessageBox::Yes)->click();
+    });
+    const int result = MessageBox(nullptr, "one\n\r\ntwo", "Caption", flags);
+    QCOMPARE(text, QString("one\n\ntwo"));
+    shown.sort();
+    buttons.sort();
+    QCOMPARE(shown, buttons);
+    QCOMPARE(stillOpen, onEscape == 0);
+    QCOMPARE(result, onEscape == 0 ? int(IDYES) : onEscape);
 }
 
 void PlatformTest::dialogFromTemplateThroughTheSeam()
