@@ -22,7 +22,7 @@ struct TQuietUi : TConfigUi {
     int Ask(const std::string&, const std::string&, unsigned) override
     {
         ++shown;
-        return mb::IDOK;
+        return IDOK;
     }
 };
 

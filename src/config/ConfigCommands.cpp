@@ -75,7 +75,7 @@ bool EnterDirectory(TConfigUi& ui, const std::string& directory, const char* fai
     else
         fs::current_path(PathFromText(directory), ec);
     if (ec) {
-        ui.Ask(failureText, DirectoryErrorCaption, mb::MB_OK | mb::MB_ICONHAND);
+        ui.Ask(failureText, DirectoryErrorCaption, MB_OK | MB_ICONHAND);
         return false;
     }
     return true;
@@ -91,8 +91,8 @@ TSaveStatus SaveConfiguration(TConfigUi& ui, TConfigTarget target, const std::st
     const std::string name = s.ConfigFileName.str();
     if (s.OverWriteConfigB && OpensForReading(name)) {
         const int answer = ui.Ask(OverwriteQuestion(name), FileExistsCaption,
-                                  mb::MB_YESNO | mb::MB_ICONHAND);
-        if (answer != mb::IDYES)
+                                  MB_YESNO | MB_ICONHAND);
+        if (answer != IDYES)
             return TSaveStatus::Declined;
     }
     if (!SaveConfigurationFile(ui, name, target))
@@ -105,8 +105,8 @@ TSaveStatus SaveConfiguration(TConfigUi& ui, TConfigTarget target, const std::st
 int AskSaveBeforeLoad(TConfigUi& ui, const TSettings& s)
 {
     if (!s.ConfigChanged)
-        return mb::IDNO;
-    return ui.Ask(UnsavedConfigText, UnsavedConfigCaption, mb::MB_YESNOCANCEL | mb::MB_ICONHAND);
+        return IDNO;
+    return ui.Ask(UnsavedConfigText, UnsavedConfigCaption, MB_YESNOCANCEL | MB_ICONHAND);
 }
 
 TLoadResult LoadConfiguration(TConfigUi& ui, TConfigTarget target, TRecentList* addPreviousTo,
@@ -144,8 +144,8 @@ std::optional<TLoadResult> OpenRecentConfiguration(TConfigUi& ui, TConfigTarget 
         return std::nullopt;
     const std::string chosen = list.RecentConfigs(i);
     if (!IsExistingFile(chosen)) {
-        if (ui.Ask(ConfigGoneQuestion(chosen), ConfigGoneCaption, mb::MB_YESNO | mb::MB_ICONHAND) ==
-            mb::IDYES)
+        if (ui.Ask(ConfigGoneQuestion(chosen), ConfigGoneCaption, MB_YESNO | MB_ICONHAND) ==
+            IDYES)
             list.Remove(i);
         return std::nullopt;
     }

@@ -64,7 +64,7 @@ TSaveStatus SaveConfiguration(TConfigUi& ui, TConfigTarget target, const std::st
                               const std::filesystem::path& iniDirectory);
 
 // First step of Load Configuration: when ConfigChanged, asks whether to save first.
-// Returns mb::IDYES (run Save Configuration, then go on whatever it did), mb::IDNO (go on;
+// Returns IDYES (run Save Configuration, then go on whatever it did), IDNO (go on;
 // also the result when nothing changed) or anything else (stop).
 int AskSaveBeforeLoad(TConfigUi& ui, const TSettings& s);
 

@@ -433,7 +433,7 @@ TLoadResult ReadConfiguration(TConfigUi& ui, const std::string& path, TConfigTar
         return result;
     }
     if (!PassesVersionTest(line)) {
-        ui.Ask(NotConfigurationText, ErrorCaption, mb::MB_OK | mb::MB_ICONHAND);
+        ui.Ask(NotConfigurationText, ErrorCaption, MB_OK | MB_ICONHAND);
         TextFileOp(ui, 'C', "", file, line, status);
         result.status = TLoadStatus::NotConfiguration;
         return result;

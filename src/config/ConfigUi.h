@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/MessageFlags.h"
+#include "platform/WinTypes.h"
 
 #include <functional>
 #include <string>
@@ -13,7 +13,7 @@ namespace varko {
 // configuration code itself never touches a widget.
 struct TConfigUi {
     virtual ~TConfigUi() = default;
-    // Shows `text` with `caption` and the mb:: style `flags`; returns mb::IDOK, IDCANCEL,
+    // Shows `text` with `caption` and the MB_ style `flags`; returns IDOK, IDCANCEL,
     // IDYES or IDNO.
     virtual int Ask(const std::string& text, const std::string& caption, unsigned flags) = 0;
 };
@@ -25,7 +25,7 @@ public:
     explicit TConfigUiFunction(Function function) : function_(std::move(function)) {}
     int Ask(const std::string& text, const std::string& caption, unsigned flags) override
     {
-        return function_ ? function_(text, caption, flags) : mb::IDOK;
+        return function_ ? function_(text, caption, flags) : IDOK;
     }
 
 private:

@@ -55,7 +55,7 @@ int SyncToDevice(std::FILE* file)
 
 void ReportIoFailure(TConfigUi& ui)
 {
-    ui.Ask(IoFailureText, ErrorCaption, mb::MB_OK | mb::MB_ICONHAND);
+    ui.Ask(IoFailureText, ErrorCaption, MB_OK | MB_ICONHAND);
 }
 
 TTextFile::~TTextFile()

@@ -235,7 +235,7 @@ void ConfigCommandsTest::saveAsksBeforeOverwriting()
     const std::string before = ReadWhole(path);
     {
         TRecordingUi ui;
-        ui.answers = {mb::IDNO};
+        ui.answers = {IDNO};
         h.s.ParamColor = "/C6";
         h.s.ConfigChanged = true;
         h.s.ConfigFileName = "/elsewhere/OTHER.VKC";
@@ -243,14 +243,14 @@ void ConfigCommandsTest::saveAsksBeforeOverwriting()
         QCOMPARE(ui.shown.size(), std::size_t(1));
         QCOMPARE(ui.shown[0].text, path + " exists.\r\n\nOverwrite it?");
         QCOMPARE(ui.shown[0].caption, std::string("File Exists"));
-        QCOMPARE(ui.shown[0].flags, mb::MB_YESNO | mb::MB_ICONHAND);
+        QCOMPARE(ui.shown[0].flags, MB_YESNO | MB_ICONHAND);
         QCOMPARE(ReadWhole(path), before);
         QCOMPARE(h.s.ConfigFileName.str(), path);
         QVERIFY(h.s.ConfigChanged);
     }
     {
         TRecordingUi ui;
-        ui.answers = {mb::IDYES};
+        ui.answers = {IDYES};
         QCOMPARE(SaveConfiguration(ui, h.Target(), path, IniDir()), TSaveStatus::Saved);
         QCOMPARE(SplitCrLf(ReadWhole(path))[1], std::string("ParamColor|/C6"));
     }
@@ -283,18 +283,18 @@ void ConfigCommandsTest::loadAsksAboutUnsavedChanges()
 {
     TRecordingUi ui;
     TSettings s;
-    QCOMPARE(AskSaveBeforeLoad(ui, s), mb::IDNO); // nothing to lose, nothing asked
+    QCOMPARE(AskSaveBeforeLoad(ui, s), IDNO); // nothing to lose, nothing asked
     QVERIFY(ui.shown.empty());
 
     s.ConfigChanged = true;
-    ui.answers = {mb::IDCANCEL};
-    QCOMPARE(AskSaveBeforeLoad(ui, s), mb::IDCANCEL);
+    ui.answers = {IDCANCEL};
+    QCOMPARE(AskSaveBeforeLoad(ui, s), IDCANCEL);
     QCOMPARE(ui.shown.size(), std::size_t(1));
     QCOMPARE(ui.shown[0].text,
              std::string("The current configuration has not been saved.\r\n\nDo you wish to save it "
                          "before loading another?"));
     QCOMPARE(ui.shown[0].caption, std::string("Unsaved Configuration"));
-    QCOMPARE(ui.shown[0].flags, mb::MB_YESNOCANCEL | mb::MB_ICONHAND);
+    QCOMPARE(ui.shown[0].flags, MB_YESNOCANCEL | MB_ICONHAND);
 }
 
 void ConfigCommandsTest::loadPutsThePreviousConfigurationOnTop()
@@ -379,7 +379,7 @@ void ConfigCommandsTest::openRecentLoadsOrOffersRemoval()
     list.Add(gone);
     list.Add(gone2);
     QCOMPARE(Entries(list), (TEntries{gone2, gone, b, a, ""}));
-    ui.answers = {mb::IDNO, mb::IDYES};
+    ui.answers = {IDNO, IDYES};
     QVERIFY(!OpenRecentConfiguration(ui, h.Target(), list, 2).has_value());
     QCOMPARE(list.RecentCount(), 4);
     QVERIFY(!OpenRecentConfiguration(ui, h.Target(), list, 2).has_value());
@@ -387,7 +387,7 @@ void ConfigCommandsTest::openRecentLoadsOrOffersRemoval()
     QCOMPARE(ui.shown.size(), std::size_t(2));
     QCOMPARE(ui.shown[0].text, "Can't find\r\n" + gone + "\r\n Remove it from the menu?");
     QCOMPARE(ui.shown[0].caption, std::string("Config File Gone"));
-    QCOMPARE(ui.shown[0].flags, mb::MB_YESNO | mb::MB_ICONHAND);
+    QCOMPARE(ui.shown[0].flags, MB_YESNO | MB_ICONHAND);
     QCOMPARE(h.s.ConfigFileName.str(), a); // nothing loaded meanwhile
 }
 
@@ -401,7 +401,7 @@ void ConfigCommandsTest::enterDirectoryReportsAVanishedDirectory()
     QCOMPARE(ui.shown.size(), std::size_t(1));
     QCOMPARE(ui.shown[0].text, std::string("Configuration file path no longer exists"));
     QCOMPARE(ui.shown[0].caption, std::string("Drive/Directory Error"));
-    QCOMPARE(ui.shown[0].flags, mb::MB_OK | mb::MB_ICONHAND);
+    QCOMPARE(ui.shown[0].flags, MB_OK | MB_ICONHAND);
     std::filesystem::current_path(start);
 }
 

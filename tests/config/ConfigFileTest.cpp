@@ -385,7 +385,7 @@ void ConfigFileTest::versionTest()
         QCOMPARE(ui.shown.size(), std::size_t(1));
         QCOMPARE(ui.shown[0].text, std::string("This is not a Varko configuration file."));
         QCOMPARE(ui.shown[0].caption, std::string("Error!"));
-        QCOMPARE(ui.shown[0].flags, mb::MB_OK | mb::MB_ICONHAND);
+        QCOMPARE(ui.shown[0].flags, MB_OK | MB_ICONHAND);
     }
 }
 

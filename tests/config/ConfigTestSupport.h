@@ -29,7 +29,7 @@ public:
     {
         shown.push_back({text, caption, flags});
         if (answers.empty())
-            return mb::IDOK;
+            return IDOK;
         const int answer = answers.front();
         answers.pop_front();
         return answer;

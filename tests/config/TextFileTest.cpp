@@ -220,7 +220,7 @@ void TextFileTest::failuresReportTheirErrorAndOneBox()
     QCOMPARE(ui.shown.size(), std::size_t(1));
     QCOMPARE(ui.shown[0].text, std::string("I/O Failure, cannot continue operation."));
     QCOMPARE(ui.shown[0].caption, std::string("Error!"));
-    QCOMPARE(ui.shown[0].flags, mb::MB_OK | mb::MB_ICONHAND);
+    QCOMPARE(ui.shown[0].flags, MB_OK | MB_ICONHAND);
     QVERIFY(QDir(dir_.filePath("adir")).exists());
 }
 
