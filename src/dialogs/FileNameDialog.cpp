@@ -99,7 +99,6 @@ TFileNameDialog::TFileNameDialog(QWidget* parent, Variant variant, FixedText<255
     });
     OnNotify(102, [this](int code) { FilesNotify(code); });
     OnNotify(103, [this](int code) { DirectoriesNotify(code); });
-    resize(420, 360);
 }
 
 void TFileNameDialog::SetupWindow()

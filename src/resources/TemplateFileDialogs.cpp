@@ -4,24 +4,25 @@ namespace varko {
 
 // The two file dialogs: the open variant lists matching files and directories, the save
 // variant only directories and drives. Neither has a Help button. Callers replace the
-// caption by the one of their purpose.
+// caption by the one of their purpose. The places are ours: files and directories side by
+// side, the buttons beside the name.
 
 const DialogTemplate& FileOpenTemplate()
 {
     using K = ControlKind;
     static const DialogTemplate fileOpen{
-        FileOpenTemplateId, "File Open", 0, 0, 0, 0,
+        FileOpenTemplateId, "File Open", 20, 20, 212, 140,
         {
-            {-1, K::Static, StyleNone, "File&name:", 0, 0, 0, 0},
-            {100, K::Edit, StyleTabStop, "", 0, 0, 0, 0},
-            {-1, K::Static, StyleNone, "Directory:", 0, 0, 0, 0},
-            {101, K::Static, StyleNone, "", 0, 0, 0, 0}, // the current directory
-            {-1, K::Static, StyleNone, "&Files:", 0, 0, 0, 0},
-            {102, K::ListBox, StyleSorted | StyleVScroll | StyleTabStop, "", 0, 0, 0, 0},
-            {-1, K::Static, StyleNone, "&Directories:", 0, 0, 0, 0},
-            {103, K::ListBox, StyleSorted | StyleVScroll | StyleTabStop, "", 0, 0, 0, 0},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "OK", 0, 0, 0, 0},
-            {2, K::PushButton, StyleTabStop, "Cancel", 0, 0, 0, 0},
+            {-1, K::Static, StyleNone, "File&name:", 6, 6, 40, 10},
+            {100, K::Edit, StyleBorder | StyleTabStop, "", 6, 16, 140, 12},
+            {-1, K::Static, StyleNone, "Directory:", 6, 32, 40, 10},
+            {101, K::Static, StyleNone, "", 46, 32, 160, 10}, // the current directory
+            {-1, K::Static, StyleNone, "&Files:", 6, 46, 60, 10},
+            {102, K::ListBox, StyleSorted | StyleVScroll | StyleBorder | StyleTabStop, "", 6, 56, 98, 78},
+            {-1, K::Static, StyleNone, "&Directories:", 110, 46, 60, 10},
+            {103, K::ListBox, StyleSorted | StyleVScroll | StyleBorder | StyleTabStop, "", 110, 56, 96, 78},
+            {1, K::PushButton, StyleDefault | StyleTabStop, "OK", 156, 6, 50, 14},
+            {2, K::PushButton, StyleTabStop, "Cancel", 156, 22, 50, 14},
         },
         HelpContextForTemplate(FileOpenTemplateId),
     };
@@ -32,16 +33,16 @@ const DialogTemplate& FileSaveTemplate()
 {
     using K = ControlKind;
     static const DialogTemplate fileSave{
-        FileSaveTemplateId, "Single Binary Output File", 0, 0, 0, 0,
+        FileSaveTemplateId, "Single Binary Output File", 20, 20, 212, 140,
         {
-            {-1, K::Static, StyleNone, "File&name:", 0, 0, 0, 0},
-            {100, K::Edit, StyleTabStop, "", 0, 0, 0, 0},
-            {-1, K::Static, StyleNone, "Directory:", 0, 0, 0, 0},
-            {101, K::Static, StyleNone, "", 0, 0, 0, 0}, // the current directory
-            {-1, K::Static, StyleNone, "&Directories:", 0, 0, 0, 0},
-            {103, K::ListBox, StyleSorted | StyleVScroll | StyleTabStop, "", 0, 0, 0, 0},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "OK", 0, 0, 0, 0},
-            {2, K::PushButton, StyleTabStop, "Cancel", 0, 0, 0, 0},
+            {-1, K::Static, StyleNone, "File&name:", 6, 6, 40, 10},
+            {100, K::Edit, StyleBorder | StyleTabStop, "", 6, 16, 140, 12},
+            {-1, K::Static, StyleNone, "Directory:", 6, 32, 40, 10},
+            {101, K::Static, StyleNone, "", 46, 32, 160, 10}, // the current directory
+            {-1, K::Static, StyleNone, "&Directories:", 6, 46, 60, 10},
+            {103, K::ListBox, StyleSorted | StyleVScroll | StyleBorder | StyleTabStop, "", 6, 56, 200, 78},
+            {1, K::PushButton, StyleDefault | StyleTabStop, "OK", 156, 6, 50, 14},
+            {2, K::PushButton, StyleTabStop, "Cancel", 156, 22, 50, 14},
         },
         HelpContextForTemplate(FileSaveTemplateId),
     };
