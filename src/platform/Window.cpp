@@ -360,6 +360,9 @@ void TWindowBase::CreateControls(const DialogTemplate& t, QWidget* client, const
             // A check box's indicator is wider here than in the old dialogs: let its text fit.
             if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton)
                 at.setWidth(std::max(at.width(), widget->sizeHint().width()));
+            // A dividing line one dialog unit high needs a few pixels to be drawn sunken.
+            if (spec.kind == ControlKind::HorizontalLine && at.height() < 3)
+                at.adjust(0, -1, 0, 3 - at.height() - 1);
             widget->setGeometry(at);
             if (Decorative(spec.kind))
                 decorations.push_back(widget);

@@ -5,18 +5,18 @@ namespace varko {
 const DialogTemplate& CommandLineTemplate()
 {
     using K = ControlKind;
-    // Only the command-line edit has a place of its own; the layer lays out the rest.
+    // Only the command-line edit has its place from the old resource; the others are ours.
     static const DialogTemplate commandLine{
         CommandLineTemplateId, "RastrexW Command Line", 18, 18, 258, 87,
         {
             {103, K::Edit, StyleReadOnly | StyleAutoHScroll | StyleTabStop, "", 12, 6, 233, 12},
-            {104, K::CheckBox, StyleTabStop, "&don't show me this anymore", 0, 0, 0, 0},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 0, 0, 0, 0},
-            {2, K::PushButton, StyleTabStop, "&C", 0, 0, 0, 0},
-            {998, K::PushButton, StyleTabStop, "&H", 0, 0, 0, 0},
-            {1904, K::Bitmap, StyleNone, "", 0, 0, 0, 0}, // a picture, no command
-            {105, K::Frame, StyleNone, "", 0, 0, 0, 0},
-            {106, K::HorizontalLine, StyleNone, "", 0, 0, 0, 0},
+            {104, K::CheckBox, StyleTabStop, "&don't show me this anymore", 12, 27, 160, 10},
+            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 116, 64, 42, 16},
+            {2, K::PushButton, StyleTabStop, "&C", 161, 64, 42, 16},
+            {998, K::PushButton, StyleTabStop, "&H", 206, 64, 42, 16},
+            {1904, K::Bitmap, StyleNone, "", 12, 50, 28, 28}, // a picture, no command
+            {105, K::Frame, StyleNone, "", 8, 3, 241, 18},
+            {106, K::HorizontalLine, StyleNone, "", 0, 43, 258, 1},
         },
         HelpContextForTemplate(CommandLineTemplateId),
     };
