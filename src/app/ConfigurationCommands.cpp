@@ -59,9 +59,11 @@ void TConfigurationCommands::Connect()
         w.OnCommand(TRecentList::FirstCommand + i - 1, [this, i] { OpenRecent(i); });
 }
 
-bool TConfigurationCommands::OptResMenu() const
+TConfigTarget TConfigurationCommands::Target()
 {
-    return !(c_.menu.GetMenuState(765) & (MF_GRAYED | MF_DISABLED));
+    // Item 765's state is what the file keeps as OptResMenu; a load brings it back here.
+    optResMenu_ = !(c_.menu.GetMenuState(765) & (MF_GRAYED | MF_DISABLED));
+    return TConfigTarget{c_.settings, c_.printPlotter, c_.displayType, optResMenu_};
 }
 
 void TConfigurationCommands::ShowConfigName()
@@ -101,8 +103,7 @@ void TConfigurationCommands::Save()
     // What is saved of the browser is what it shows.
     s.PlotFilePath = c_.path.GetText();
     s.FileMask = c_.mask.GetText();
-    optResMenu_ = OptResMenu();
-    if (SaveConfiguration(ui, TConfigTarget{s, c_.printPlotter, c_.displayType, optResMenu_},
+    if (SaveConfiguration(ui, Target(),
                           s.ConfigFileName.str(), directory_) == TSaveStatus::Saved)
         ShowConfigName();
 }
@@ -128,9 +129,7 @@ void TConfigurationCommands::Load()
     if (!picked)
         return;
 
-    optResMenu_ = OptResMenu();
-    const TLoadResult result =
-        LoadConfiguration(ui, TConfigTarget{s, c_.printPlotter, c_.displayType, optResMenu_}, &recent_, previous);
+    const TLoadResult result = LoadConfiguration(ui, Target(), &recent_, previous);
     ApplyLoad(result);
     RecentChanged();
 }
@@ -138,18 +137,14 @@ void TConfigurationCommands::Load()
 void TConfigurationCommands::LoadLast()
 {
     TWindowUi ui(c_.window);
-    optResMenu_ = OptResMenu();
-    ApplyLoad(LoadConfiguration(ui, TConfigTarget{c_.settings, c_.printPlotter, c_.displayType, optResMenu_},
-                                nullptr, std::string()));
+    ApplyLoad(LoadConfiguration(ui, Target(), nullptr, std::string()));
 }
 
 void TConfigurationCommands::OpenRecent(int i)
 {
     TWindowUi ui(c_.window);
-    optResMenu_ = OptResMenu();
     const int countBefore = recent_.RecentCount();
-    const auto result = OpenRecentConfiguration(
-        ui, TConfigTarget{c_.settings, c_.printPlotter, c_.displayType, optResMenu_}, recent_, i);
+    const auto result = OpenRecentConfiguration(ui, Target(), recent_, i);
     if (result)
         ApplyLoad(*result);
     if (result || recent_.RecentCount() != countBefore)

@@ -16,6 +16,7 @@ class TEdit;
 class TMenu;
 class TStatic;
 class TWindowBase;
+struct TConfigTarget;
 struct TLoadResult;
 struct TSettings;
 
@@ -55,7 +56,7 @@ public:
 private:
     void ApplyLoad(const TLoadResult& result);
     void RecentChanged();
-    bool OptResMenu() const;
+    TConfigTarget Target();
 
     TConfigurationControls c_;
     std::filesystem::path directory_;
