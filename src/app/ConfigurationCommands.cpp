@@ -1,11 +1,12 @@
 #include "app/ConfigurationCommands.h"
 
-#include "app/Messages.h"
-#include "app/Settings.h"
 #include "browser/Browser.h"
 #include "config/ConfigCommands.h"
 #include "config/FilePath.h"
 #include "config/VarkoIni.h"
+#include "core/Commands.h"
+#include "core/Messages.h"
+#include "core/Settings.h"
 #include "dialogs/FileNameDialog.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
@@ -50,9 +51,9 @@ TConfigurationCommands::~TConfigurationCommands()
 void TConfigurationCommands::Connect()
 {
     TWindowBase& w = c_.window;
-    w.OnCommand(3, [this] { Save(); });
+    w.OnCommand(CM_SAVE_CONFIG, [this] { Save(); });
     w.OnMessage(PM_SAVECONFIG, [this] { Save(); });
-    w.OnCommand(4, [this] { Load(); });
+    w.OnCommand(CM_LOAD_CONFIG, [this] { Load(); });
     w.OnNotify(747, [this](int) { Load(); });
     w.OnMessage(PM_LOADLASTCONFIG, [this] { LoadLast(); });
     for (int i = 1; i <= TRecentList::MaxEntries; ++i)
@@ -62,7 +63,7 @@ void TConfigurationCommands::Connect()
 TConfigTarget TConfigurationCommands::Target()
 {
     // Item 765's state is what the file keeps as OptResMenu; a load brings it back here.
-    optResMenu_ = !(c_.menu.GetMenuState(765) & (MF_GRAYED | MF_DISABLED));
+    optResMenu_ = !(c_.menu.GetMenuState(CM_OPTIONAL_RESOLUTION) & (MF_GRAYED | MF_DISABLED));
     return TConfigTarget{c_.settings, c_.printPlotter, c_.displayType, optResMenu_};
 }
 
@@ -173,7 +174,7 @@ void TConfigurationCommands::ApplyLoad(const TLoadResult& result)
         c_.menu.CheckMenuItem(after[group], MF_CHECKED);
     }
     if (result.Stored(143))
-        c_.menu.EnableMenuItem(765, optResMenu_ ? MF_ENABLED : MF_GRAYED);
+        c_.menu.EnableMenuItem(CM_OPTIONAL_RESOLUTION, optResMenu_ ? MF_ENABLED : MF_GRAYED);
     // The mask's refill counts as a change; a complete load leaves nothing changed.
     if (result.status == TLoadStatus::Loaded) {
         s.ConfigChanged = false;

@@ -3,8 +3,8 @@
 // Save Configuration, Load Configuration, the reload of the last configuration at start, the
 // recent-configuration items of the "&Files" menu and VARKO.INI, on the main window.
 
-#include "app/FixedText.h"
 #include "config/RecentList.h"
+#include "core/FixedText.h"
 
 #include <filesystem>
 #include <string>

@@ -1,9 +1,10 @@
 #include "app/ShellWindow.h"
 
 #include "app/ConfigurationCommands.h"
-#include "app/Messages.h"
 #include "browser/Browser.h"
 #include "browser/BrowserLists.h"
+#include "core/Commands.h"
+#include "core/Messages.h"
 #include "launch/AutoPlot.h"
 #include "launch/ConverterCommands.h"
 #include "launch/EditorDefault.h"
@@ -87,7 +88,7 @@ TShellWindow::~TShellWindow() = default;
 
 void TShellWindow::BuildResponseTable()
 {
-    OnCommand(115, [this] { CmQuit(); });
+    OnCommand(CM_QUIT, [this] { CmQuit(); });
     browser_->Connect();
     converter_->Connect();
     autoPlot_->Connect();
@@ -115,8 +116,8 @@ void TShellWindow::SetupWindow()
     settings_.Editor = DefaultEditor();
     TDialog::SetHelpFile(settings_.HelpFilePath.str());
 
-    Menu().EnableMenuItem(731, MF_GRAYED);
-    Menu().EnableMenuItem(765, MF_GRAYED);
+    Menu().EnableMenuItem(CM_AUTOPLOT_PARAMETERS, MF_GRAYED);
+    Menu().EnableMenuItem(CM_OPTIONAL_RESOLUTION, MF_GRAYED);
     setWindowTitle(QString::fromUtf8(VersionText));
     ApplyMenuDefaults();
 
@@ -135,15 +136,17 @@ void TShellWindow::ApplyMenuDefaults()
     ParamPrintPlotter = "/FW%";
     ParamDisplayType = "/FV%";
     settings_.ParamDestination = "/DW";
-    for (int command : {242, 240, 624, 715, 265, 275, 280})
+    settings_.PlotDeviceMenuSave = CM_DEVICE_DEFAULT_PRINTER;
+    settings_.DisplayMenuSave = CM_DISPLAY_DEFAULT;
+    settings_.DestinationSave = CM_DEST_PRINT_MANAGER;
+    settings_.RastreRunModeSave = CM_RUN_NORMAL;
+    settings_.OriginSave = CM_ORIGIN_DEFAULT;
+    settings_.PosSave = CM_POSITION_CENTERED;
+    settings_.ScaleSave = CM_SCALE_DEFAULT;
+    for (CommandNumber command : {settings_.PlotDeviceMenuSave, settings_.DisplayMenuSave,
+                                  settings_.DestinationSave, settings_.RastreRunModeSave,
+                                  settings_.OriginSave, settings_.PosSave, settings_.ScaleSave})
         Menu().CheckMenuItem(command, MF_CHECKED);
-    settings_.PlotDeviceMenuSave = 242;
-    settings_.DisplayMenuSave = 240;
-    settings_.DestinationSave = 624;
-    settings_.RastreRunModeSave = 715;
-    settings_.OriginSave = 265;
-    settings_.PosSave = 275;
-    settings_.ScaleSave = 280;
     ShowConfigName();
     settings_.BinFileName = "OUTPUT.BIN";
 }

@@ -1,10 +1,10 @@
 #include "browser/Browser.h"
 
-#include "app/Messages.h"
-#include "app/Settings.h"
 #include "browser/BrowserLists.h"
 #include "browser/DirList.h"
 #include "browser/SelectedFiles.h"
+#include "core/Messages.h"
+#include "core/Settings.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 

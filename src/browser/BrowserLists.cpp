@@ -1,9 +1,8 @@
 #include "browser/BrowserLists.h"
 
 #include "browser/SelectedFiles.h"
-
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "core/Messages.h"
+#include "core/Settings.h"
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"

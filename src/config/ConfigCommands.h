@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Settings.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigUi.h"
 #include "config/RecentList.h"
+#include "core/Settings.h"
 
 #include <filesystem>
 #include <optional>

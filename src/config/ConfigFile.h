@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/FixedText.h"
-#include "app/Settings.h"
 #include "config/ConfigUi.h"
+#include "core/FixedText.h"
+#include "core/Settings.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WinTypes.h"
+#include "core/WinTypes.h"
 
 #include <functional>
 #include <string>

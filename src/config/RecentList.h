@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/FixedText.h"
+#include "core/Commands.h"
+#include "core/FixedText.h"
 
 #include <array>
 #include <string>
@@ -16,7 +17,7 @@ namespace varko {
 class TRecentList {
 public:
     static constexpr int MaxEntries = 5;
-    static constexpr int FirstCommand = 757; // item 1; item 5 is 761
+    static constexpr int FirstCommand = CM_RECENT_FIRST; // item 1; item 5 is CM_RECENT_LAST
 
     int RecentCount() const { return count_; }
     // Entry i, 1 to 5 ("" outside that range).

@@ -1,7 +1,7 @@
 #include "config/TextFile.h"
 
-#include "app/FixedText.h"
 #include "config/FilePath.h"
+#include "core/FixedText.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Settings.h"
 #include "config/ConfigUi.h"
 #include "config/RecentList.h"
+#include "core/Settings.h"
 
 #include <filesystem>
 #include <string>

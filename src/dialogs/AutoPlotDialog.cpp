@@ -1,7 +1,6 @@
 #include "dialogs/AutoPlotDialog.h"
 
-#include "app/Settings.h"
-#include "launch/AutoPlot.h"
+#include "core/Settings.h"
 #include "platform/Controls.h"
 #include "resources/Resources.h"
 

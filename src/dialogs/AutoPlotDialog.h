@@ -1,10 +1,10 @@
 #pragma once
 
+#include "dialogs/AutoPlotTexts.h"
 #include "platform/Window.h"
 
 namespace varko {
 
-struct TAutoPlotTexts;
 struct TSettings;
 
 // "Current AutoPlot Parameters" (740): the directory, mask and switches AutoPlot froze when

@@ -1,6 +1,6 @@
 #include "dialogs/ReadyDialog.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "platform/Controls.h"
 #include "resources/Resources.h"
 

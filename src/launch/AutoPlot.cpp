@@ -1,7 +1,8 @@
 #include "launch/AutoPlot.h"
 
-#include "app/Settings.h"
 #include "browser/DirList.h"
+#include "core/Commands.h"
+#include "core/Settings.h"
 #include "dialogs/AutoPlotDialog.h"
 #include "dialogs/AutoPlotReadyDialog.h"
 #include "dialogs/CommandLineDialog.h"
@@ -188,8 +189,8 @@ TAutoPlot::TAutoPlot(const TAutoPlotControls& controls) : c_(controls), deleteFi
 
 void TAutoPlot::Connect()
 {
-    c_.window.OnCommand(730, [this] { Toggle(); });
-    c_.window.OnCommand(731, [this] { ShowParameters(); });
+    c_.window.OnCommand(CM_AUTOPLOT, [this] { Toggle(); });
+    c_.window.OnCommand(CM_AUTOPLOT_PARAMETERS, [this] { ShowParameters(); });
     // Any notification of the box toggles. It must be entered here: a click without a
     // notification handler would become command 106, the Maximized run mode.
     c_.window.OnNotify(106, [this](int) { Toggle(); });
@@ -197,14 +198,14 @@ void TAutoPlot::Connect()
 
 bool TAutoPlot::Active() const
 {
-    return c_.menu.GetMenuState(730) == MF_CHECKED;
+    return c_.menu.GetMenuState(CM_AUTOPLOT) == MF_CHECKED;
 }
 
 void TAutoPlot::ShowOn(bool on)
 {
-    c_.menu.CheckMenuItem(730, on ? MF_CHECKED : MF_UNCHECKED);
+    c_.menu.CheckMenuItem(CM_AUTOPLOT, on ? MF_CHECKED : MF_UNCHECKED);
     c_.box.SetCheck(on ? BF_CHECKED : BF_UNCHECKED);
-    c_.menu.EnableMenuItem(731, on ? MF_ENABLED : MF_GRAYED);
+    c_.menu.EnableMenuItem(CM_AUTOPLOT_PARAMETERS, on ? MF_ENABLED : MF_GRAYED);
 }
 
 void TAutoPlot::SwitchOff()
@@ -330,7 +331,7 @@ void TAutoPlot::HandleFile(const TArrival& file, const std::string& directory)
         c_.window.SetTimer(c_.timerId, AutoPlotPeriodMs);
     } else {
         texts_.reset();
-        c_.menu.EnableMenuItem(731, MF_GRAYED);
+        c_.menu.EnableMenuItem(CM_AUTOPLOT_PARAMETERS, MF_GRAYED);
     }
 }
 

@@ -5,7 +5,8 @@
 // each arriving plot file to the converter with the Print switches of that moment, waits for
 // the converter to end and deletes the file.
 
-#include "app/FixedText.h"
+#include "core/FixedText.h"
+#include "dialogs/AutoPlotTexts.h"
 
 #include <cstdint>
 #include <functional>
@@ -80,14 +81,6 @@ private:
 };
 
 // ---- AutoPlot in the main window
-
-// The working texts of a run of AutoPlot, made when it starts.
-struct TAutoPlotTexts {
-    std::string AutoPlotDir;      // the browser's directory, ending in a separator
-    std::string AutoPlotMask;     // the mask edit's text
-    std::string AutoPlotSpec;     // AutoPlotDir + AutoPlotMask: what a tick searches
-    std::string AutoPlotSwitches; // the Print switch part of the moment AutoPlot started
-};
 
 struct TAutoPlotControls {
     TWindowBase& window;

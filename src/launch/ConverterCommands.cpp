@@ -1,9 +1,10 @@
 #include "launch/ConverterCommands.h"
 
-#include "app/Settings.h"
 #include "browser/Browser.h"
 #include "browser/BrowserLists.h"
 #include "browser/DirList.h"
+#include "core/Commands.h"
+#include "core/Settings.h"
 #include "dialogs/CommandLineDialog.h"
 #include "dialogs/FileNameDialog.h"
 #include "dialogs/ReadyDialog.h"
@@ -39,15 +40,15 @@ TConverterCommands::TConverterCommands(const TLaunchControls& controls) : c_(con
 
 void TConverterCommands::Connect()
 {
-    c_.window.OnCommand(114, [this] { Print(); });
-    c_.window.OnCommand(112, [this] { Display(); });
-    c_.window.OnCommand(113, [this] { Edit(); });
-    c_.window.OnCommand(111, [this] {
+    c_.window.OnCommand(CM_PRINT, [this] { Print(); });
+    c_.window.OnCommand(CM_DISPLAY, [this] { Display(); });
+    c_.window.OnCommand(CM_EDIT, [this] { Edit(); });
+    c_.window.OnCommand(CM_LOCATE_CONVERTER, [this] {
         c_.settings.RastrexLocated = false;
         LocateConverter();
     });
-    c_.window.OnCommand(713, [this] { SpecifyEditor(); });
-    for (int command : {715, 105, 106})
+    c_.window.OnCommand(CM_SPECIFY_EDITOR, [this] { SpecifyEditor(); });
+    for (int command : {CM_RUN_NORMAL, CM_RUN_MINIMIZED, CM_RUN_MAXIMIZED})
         c_.window.OnCommand(command, [this, command] { RunMode(command); });
 }
 

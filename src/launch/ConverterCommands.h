@@ -4,7 +4,7 @@
 // the confirmations; and the commands that say where the converter and the editor are, and
 // how the converter's window is shown.
 
-#include "app/FixedText.h"
+#include "core/FixedText.h"
 
 namespace varko {
 

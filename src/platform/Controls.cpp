@@ -1,6 +1,6 @@
 #include "platform/Controls.h"
 
-#include "platform/WinTypes.h"
+#include "core/WinTypes.h"
 #include "platform/Window.h"
 
 #include <QFocusEvent>

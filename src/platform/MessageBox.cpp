@@ -1,6 +1,6 @@
 #include "platform/MessageBox.h"
 
-#include "platform/WinTypes.h"
+#include "core/WinTypes.h"
 
 #include <QApplication>
 #include <QKeyEvent>

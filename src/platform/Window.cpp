@@ -1,9 +1,9 @@
 #include "platform/Window.h"
 
+#include "core/WinTypes.h"
 #include "platform/Controls.h"
 #include "platform/Help.h"
 #include "platform/Menu.h"
-#include "platform/WinTypes.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,8 +3,8 @@
 // Windows and dialogs made from templates, with response tables that dispatch commands,
 // control notifications and private messages by number.
 
+#include "core/WinTypes.h"
 #include "platform/Template.h"
-#include "platform/WinTypes.h"
 
 #include <QDialog>
 #include <QMainWindow>

@@ -1,3 +1,4 @@
+#include "core/Commands.h"
 #include "resources/Resources.h"
 
 namespace varko {
@@ -23,24 +24,24 @@ MenuSpec FilesPopup()
 {
     // The recent configurations are appended below "&Quit Varko" at run time.
     return Popup("&Files", {
-        Item(112, "&Display Plot File \tAlt+D"),
-        Item(113, "&Edit Plot File \tAlt+E"),
-        Item(114, "&Print Plot File \tAlt+P"),
-        Item(111, "Specify RASTREX&W Location \tAlt+G"),
+        Item(CM_DISPLAY, "&Display Plot File \tAlt+D"),
+        Item(CM_EDIT, "&Edit Plot File \tAlt+E"),
+        Item(CM_PRINT, "&Print Plot File \tAlt+P"),
+        Item(CM_LOCATE_CONVERTER, "Specify RASTREX&W Location \tAlt+G"),
         Separator(),
-        Item(4, "&Load Configuration \tAlt+L"),
-        Item(3, "&Save Configuration \tAlt+S"),
+        Item(CM_LOAD_CONFIG, "&Load Configuration \tAlt+L"),
+        Item(CM_SAVE_CONFIG, "&Save Configuration \tAlt+S"),
         Separator(),
-        Item(115, "&Quit Varko \tAlt+X"),
+        Item(CM_QUIT, "&Quit Varko \tAlt+X"),
     });
 }
 
 MenuSpec DestinationPopup()
 {
     return Popup("Plot &Destination", {
-        Item(102, "&Appended Binary File "),
-        Item(103, "S&eparate Binary Files"),
-        Item(101, "&Single Binary File"),
+        Item(CM_DEST_APPENDED_BINARY, "&Appended Binary File "),
+        Item(CM_DEST_SEPARATE_BINARY, "S&eparate Binary Files"),
+        Item(CM_DEST_SINGLE_BINARY, "&Single Binary File"),
         Separator(),
         Popup("Continuous Flow L&PTx:", {
             Item(615, "port &1"),
@@ -105,7 +106,7 @@ MenuSpec DestinationPopup()
             Item(123, "port &4"),
         }),
         Separator(),
-        Item(624, "&Windows Print Manager"),
+        Item(CM_DEST_PRINT_MANAGER, "&Windows Print Manager"),
     });
 }
 
@@ -116,7 +117,7 @@ MenuSpec DevicesPopup()
             Item(125, "&BJ IBM Mode, IBM ExecJet 360 X 360"),
             Item(124, "B&J IBM Mode, IBM ExecJet 360 X 360 (2 pass)"),
             Item(137, "BJ/BJ&C Native Mode 360 X 360"),
-            Item(126, "BJC &800 (360 X 360)"),
+            Item(CM_DEVICE_BJC_800, "BJC &800 (360 X 360)"),
             Item(141, "BJC Ca&PSL Mode 360 X 360"),
             Item(127, "BJ/BJC &Epson Mode 360 X 360 (line overlap)"),
             Item(142, "BJ/BJC Ep&son Mode 360 X 360, Epson Stylus"),
@@ -209,7 +210,7 @@ MenuSpec DevicesPopup()
             Item(220, "&PDP Protracer (IBM mode) 360 X 360"),
             Item(225, "&Star Micronics SJ-144 360 X 360"),
             Item(222, "&Tektronix ColorQuick 216 X 216"),
-            Item(242, "&Windows Default Printer"),
+            Item(CM_DEVICE_DEFAULT_PRINTER, "&Windows Default Printer"),
             Item(223, "&ZSoft PCX 100 X 100"),
         }),
     });
@@ -222,67 +223,67 @@ MenuSpec PrinterPlotterPopup()
         DestinationPopup(),
         DevicesPopup(),
         Separator(),
-        Item(763, "&Color Processing \tCtrl+G"),
-        Item(765, "&Optional Resolution \tCtrl+O"),
+        Item(CM_COLOR_PROCESSING, "&Color Processing \tCtrl+G"),
+        Item(CM_OPTIONAL_RESOLUTION, "&Optional Resolution \tCtrl+O"),
         Separator(),
-        Item(721, "Printer Se&tup \tCtrl+T"),
-        Item(720, "&Run Control Panel \tCtrl+R"),
+        Item(CM_PRINTER_SETUP, "Printer Se&tup \tCtrl+T"),
+        Item(CM_CONTROL_PANEL, "&Run Control Panel \tCtrl+R"),
     });
 }
 
 MenuSpec DisplayPopup()
 {
     return Popup("&Display", {
-        Item(240, "&Default Windows Display"),
+        Item(CM_DISPLAY_DEFAULT, "&Default Windows Display"),
         Separator(),
-        Item(234, "&VGA 640 X 480"),
-        Item(241, "&SVGA 800 X 600"),
+        Item(CM_DISPLAY_VGA, "&VGA 640 X 480"),
+        Item(CM_DISPLAY_SVGA, "&SVGA 800 X 600"),
         Separator(),
-        Item(237, "V&ESA VGA 800 X 600"),
-        Item(236, "VESA VGA &1024 X 768"),
-        Item(239, "VESA VGA 1&280 X 1024"),
+        Item(CM_DISPLAY_VESA_800, "V&ESA VGA 800 X 600"),
+        Item(CM_DISPLAY_VESA_1024, "VESA VGA &1024 X 768"),
+        Item(CM_DISPLAY_VESA_1280, "VESA VGA 1&280 X 1024"),
     });
 }
 
 MenuSpec ConverterOptionsPopup()
 {
     return Popup("Rastr&exW", {
-        Item(261, "M&agnification \tCtrl+A"),
-        Item(411, "Misc P&lotter Settings \tCtrl+L"),
+        Item(CM_MAGNIFICATION, "M&agnification \tCtrl+A"),
+        Item(CM_MISC_PLOTTER, "Misc P&lotter Settings \tCtrl+L"),
         Popup("&Modify Output", {
-            Item(254, "&Set Horiz/Vert Multipliers \tCtrl+M"),
-            Item(256, "&Set &Printer Codes \tCtrl+X"),
+            Item(CM_MULTIPLIERS, "&Set Horiz/Vert Multipliers \tCtrl+M"),
+            Item(CM_PRINTER_CODES, "&Set &Printer Codes \tCtrl+X"),
         }),
-        Item(416, "Number of &Copies \tCtrl+C"),
+        Item(CM_COPIES, "Number of &Copies \tCtrl+C"),
         Popup("&Origin / Rotate", {
-            Item(265, "&Default"),
-            Item(266, "Origin &Top Left"),
-            Item(267, "Origin &Bottom Left"),
-            Item(268, "Origin Bottom &Right"),
-            Item(269, "Origin T&op Right"),
-            Item(270, "Origin Top &Left - Mirrored"),
-            Item(271, "O&rigin Bottom Left - Mirrored"),
+            Item(CM_ORIGIN_DEFAULT, "&Default"),
+            Item(CM_ORIGIN_TOP_LEFT, "Origin &Top Left"),
+            Item(CM_ORIGIN_BOTTOM_LEFT, "Origin &Bottom Left"),
+            Item(CM_ORIGIN_BOTTOM_RIGHT, "Origin Bottom &Right"),
+            Item(CM_ORIGIN_TOP_RIGHT, "Origin T&op Right"),
+            Item(CM_ORIGIN_TOP_LEFT_MIRRORED, "Origin Top &Left - Mirrored"),
+            Item(CM_ORIGIN_BOTTOM_LEFT_MIRRORED, "O&rigin Bottom Left - Mirrored"),
         }),
-        Item(243, "&Pen Setup \tCtrl+P"),
+        Item(CM_PEN_SETUP, "&Pen Setup \tCtrl+P"),
         Popup("&Position", {
-            Item(275, "&Centered @ print window center"),
-            Item(276, "&Plot x,y @ Plot Center"),
-            Item(277, "Plot x,y @ Plot &Origin"),
+            Item(CM_POSITION_CENTERED, "&Centered @ print window center"),
+            Item(CM_POSITION_AT_CENTER, "&Plot x,y @ Plot Center"),
+            Item(CM_POSITION_AT_ORIGIN, "Plot x,y @ Plot &Origin"),
         }),
         Popup("&Scaling Points", {
-            Item(280, "&Default"),
-            Item(281, "Fit with &0.25 inch margin"),
-            Item(282, "Fit with &No margin"),
-            Item(283, "Fit with Ratio 0.&72, 0.25 inch margin"),
-            Item(284, "Fit with Ratio 0.72, no &margin"),
+            Item(CM_SCALE_DEFAULT, "&Default"),
+            Item(CM_SCALE_FIT_MARGIN, "Fit with &0.25 inch margin"),
+            Item(CM_SCALE_FIT, "Fit with &No margin"),
+            Item(CM_SCALE_RATIO_MARGIN, "Fit with Ratio 0.&72, 0.25 inch margin"),
+            Item(CM_SCALE_RATIO, "Fit with Ratio 0.72, no &margin"),
         }),
-        Item(250, "S&elect Plot Page \tCtrl+E"),
+        Item(CM_PLOT_PAGE, "S&elect Plot Page \tCtrl+E"),
         Popup("Temp Fi&le", {
-            Item(420, "&Filename"),
-            Item(421, "F&orce File"),
+            Item(CM_TEMP_FILENAME, "&Filename"),
+            Item(CM_TEMP_FORCE, "F&orce File"),
         }),
-        Item(410, "T&iling \tCtrl+I"),
-        Item(244, "&Windows / Margins \tCtrl+W"),
+        Item(CM_TILING, "T&iling \tCtrl+I"),
+        Item(CM_MARGINS, "&Windows / Margins \tCtrl+W"),
     });
 }
 
@@ -291,26 +292,26 @@ MenuSpec VarkoPopup()
     // 731 is enabled here; setup grays it and AutoPlot enables it while it runs.
     // Only "M&aximized" is grayed in the resource itself.
     return Popup("&Varko", {
-        Item(730, "&AutoPlot Files \tAlt+A"),
-        Item(731, "A&utoPlot Parameters \tAlt+U"),
+        Item(CM_AUTOPLOT, "&AutoPlot Files \tAlt+A"),
+        Item(CM_AUTOPLOT_PARAMETERS, "A&utoPlot Parameters \tAlt+U"),
         Separator(),
-        Item(714, "&Confirmations \tAlt+C"),
+        Item(CM_CONFIRMATIONS, "&Confirmations \tAlt+C"),
         Popup("&RastrexW Run Mode", {
-            Item(715, "&Normal"),
-            Item(105, "&Minimized"),
-            Item(106, "M&aximized", MF_GRAYED),
+            Item(CM_RUN_NORMAL, "&Normal"),
+            Item(CM_RUN_MINIMIZED, "&Minimized"),
+            Item(CM_RUN_MAXIMIZED, "M&aximized", MF_GRAYED),
         }),
-        Item(713, "&Specify Editor \tAlt+F"),
+        Item(CM_SPECIFY_EDITOR, "&Specify Editor \tAlt+F"),
     });
 }
 
 MenuSpec HelpPopup()
 {
     return Popup("&Help", {
-        Item(748, "&Help with Help"),
-        Item(749, "&Varko Help Index"),
+        Item(CM_HELP_ON_HELP, "&Help with Help"),
+        Item(CM_HELP_INDEX, "&Varko Help Index"),
         Separator(),
-        Item(750, "&About Varko"),
+        Item(CM_ABOUT, "&About Varko"),
     }, MF_HELP);
 }
 

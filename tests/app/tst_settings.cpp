@@ -1,5 +1,5 @@
-#include "app/FixedText.h"
-#include "app/Settings.h"
+#include "core/FixedText.h"
+#include "core/Settings.h"
 
 #include <QTest>
 

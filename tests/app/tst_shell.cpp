@@ -1,6 +1,6 @@
-#include "app/Messages.h"
 #include "app/ShellWindow.h"
 #include "browser/BrowserLists.h"
+#include "core/Messages.h"
 #include "platform/Accelerators.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"

@@ -1,9 +1,8 @@
+#include "ConfigTestSupport.h"
 #include "config/ConfigCommands.h"
 #include "config/RecentList.h"
 #include "config/TextFile.h"
 #include "config/VarkoIni.h"
-
-#include "ConfigTestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,6 @@
+#include "ConfigTestSupport.h"
 #include "config/ConfigFile.h"
 #include "config/TextFile.h"
-
-#include "ConfigTestSupport.h"
 
 #include <QDir>
 #include <QFile>

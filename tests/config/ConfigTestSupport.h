@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigUi.h"
 

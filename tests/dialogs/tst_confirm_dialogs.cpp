@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "dialogs/CommandLineDialog.h"
 #include "dialogs/ReadyDialog.h"
 #include "platform/Controls.h"
