@@ -14,6 +14,7 @@
 #include "platform/Quit.h"
 #include "resources/Pictures.h"
 #include "resources/Resources.h"
+#include "resources/TemplateTamro.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -46,28 +47,28 @@ std::string WithoutFinalSeparator(const std::string& directory)
 
 TShellWindow::TShellWindow()
     : TFrameWindow(TamroTemplate(), MainMenu(),
-                   {{101, [this](TWindowBase* owner, const ControlSpec& spec) -> QWidget* {
+                   {{tamro::Selected, [this](TWindowBase* owner, const ControlSpec& spec) -> QWidget* {
                          return new TSelectedList(owner, spec.id, settings_);
                      }},
-                    {107, [](TWindowBase* owner, const ControlSpec& spec) -> QWidget* {
+                    {tamro::Directories, [](TWindowBase* owner, const ControlSpec& spec) -> QWidget* {
                          return new TDirectoryList(owner, spec.id);
                      }},
-                    {110, [](TWindowBase* owner, const ControlSpec& spec) -> QWidget* {
+                    {tamro::Matching, [](TWindowBase* owner, const ControlSpec& spec) -> QWidget* {
                          return new TMatchingList(owner, spec.id);
                      }}})
 {
-    ConfigLabel = Control<TStatic>(747);
-    Selected = Control<TSelectedList>(101);
-    Directories = Control<TDirectoryList>(107);
-    Matching = Control<TMatchingList>(110);
-    PathDisplay = Control<TStatic>(601);
-    MaskEdit = Control<TEdit>(600);
-    SelectAllButton = Control<TButton>(108);
-    ClearAllButton = Control<TButton>(109);
-    MatchingLabel = Control<TStatic>(632);
-    SelectedLabel = Control<TStatic>(605);
-    ConfigName = Control<TStatic>(745);
-    AutoPlotBox = Control<TCheckBox>(106);
+    ConfigLabel = Control<TStatic>(tamro::ConfigLabel);
+    Selected = Control<TSelectedList>(tamro::Selected);
+    Directories = Control<TDirectoryList>(tamro::Directories);
+    Matching = Control<TMatchingList>(tamro::Matching);
+    PathDisplay = Control<TStatic>(tamro::Path);
+    MaskEdit = Control<TEdit>(tamro::Mask);
+    SelectAllButton = Control<TButton>(tamro::SelectAll);
+    ClearAllButton = Control<TButton>(tamro::ClearAll);
+    MatchingLabel = Control<TStatic>(tamro::MatchingCaption);
+    SelectedLabel = Control<TStatic>(tamro::SelectedCaption);
+    ConfigName = Control<TStatic>(tamro::ConfigName);
+    AutoPlotBox = Control<TCheckBox>(tamro::AutoPlot);
 
     setWindowIcon(TamroIcon());
     browser_ = std::make_unique<TBrowser>(TBrowserControls{*this, settings_, *MaskEdit, *Directories, *PathDisplay,
@@ -114,7 +115,6 @@ void TShellWindow::SetupWindow()
     settings_.RastrexMask = programDir + "RASTREXW.*";
     settings_.configFilePath = WithoutFinalSeparator(programDir);
     settings_.Editor = DefaultEditor();
-    TDialog::SetHelpFile(settings_.HelpFilePath.str());
 
     Menu().EnableMenuItem(CM_AUTOPLOT_PARAMETERS, MF_GRAYED);
     Menu().EnableMenuItem(CM_OPTIONAL_RESOLUTION, MF_GRAYED);

@@ -36,6 +36,7 @@ public:
     TSettings& Settings() { return settings_; }
 
     bool CanClose() override;
+    std::string HelpFile() const override { return settings_.HelpFilePath.str(); }
     TBrowser& Browser() { return *browser_; }
     TAutoPlot& AutoPlot() { return *autoPlot_; }
     TConfigurationCommands& Configuration() { return *configuration_; }

@@ -2,15 +2,15 @@
 
 #include "core/Settings.h"
 #include "platform/Controls.h"
-#include "resources/Resources.h"
+#include "resources/TemplateCommandLine.h"
 
 namespace varko {
 
 TCommandLineDialog::TCommandLineDialog(QWidget* parent, TSettings& settings, std::string commandLine)
     : TDialog(parent, CommandLineTemplate()), settings_(settings), commandLine_(std::move(commandLine))
 {
-    OnNotify(104, [this](int) {
-        if (Control<TCheckBox>(104)->GetCheck() == BF_CHECKED) {
+    OnNotify(commandline::DontShow, [this](int) {
+        if (Control<TCheckBox>(commandline::DontShow)->GetCheck() == BF_CHECKED) {
             settings_.RXTWB = false;
             settings_.ConfigChanged = true;
         }
@@ -19,7 +19,7 @@ TCommandLineDialog::TCommandLineDialog(QWidget* parent, TSettings& settings, std
 
 void TCommandLineDialog::SetupWindow()
 {
-    auto* line = Control<TEdit>(103);
+    auto* line = Control<TEdit>(commandline::Line);
     line->SetText(commandLine_);
     line->setCursorPosition(0);
 }

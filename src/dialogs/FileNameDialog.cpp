@@ -2,7 +2,7 @@
 
 #include "browser/DirList.h"
 #include "platform/Controls.h"
-#include "resources/Resources.h"
+#include "resources/TemplateFileDialogs.h"
 
 #include <QApplication>
 #include <QDir>

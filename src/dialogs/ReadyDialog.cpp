@@ -1,26 +1,26 @@
 #include "dialogs/ReadyDialog.h"
 
-#include "core/Settings.h"
 #include "platform/Controls.h"
-#include "resources/Resources.h"
+#include "resources/TemplateReady.h"
 
 namespace varko {
 
-TReadyDialog::TReadyDialog(QWidget* parent, TSettings& settings)
-    : TDialog(parent, ReadyTemplate()), settings_(settings)
+TReadyDialog::TReadyDialog(QWidget* parent, const DialogTemplate& dialogTemplate, std::string shown, bool& ask,
+                           bool& configChanged)
+    : TDialog(parent, dialogTemplate), shown_(std::move(shown)), ask_(ask), configChanged_(configChanged)
 {
-    OnNotify(102, [this](int) {
-        if (Control<TCheckBox>(102)->GetCheck() == BF_CHECKED) {
-            settings_.ReadyB = false;
-            settings_.ConfigChanged = true;
+    OnNotify(ready::DontAsk, [this](int) {
+        if (Control<TCheckBox>(ready::DontAsk)->GetCheck() == BF_CHECKED) {
+            ask_ = false;
+            configChanged_ = true;
         }
     });
-    OnCommand(IDYES, [this] { EndDialog(IDYES); });
+    OnCommand(ready::Yes, [this] { EndDialog(IDYES); });
 }
 
 void TReadyDialog::SetupWindow()
 {
-    Control<TStatic>(101)->SetText(settings_.CurrentPlotName);
+    Control<TStatic>(ready::Shown)->SetText(shown_);
 }
 
 } // namespace varko

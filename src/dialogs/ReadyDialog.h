@@ -2,20 +2,25 @@
 
 #include "platform/Window.h"
 
+#include <string>
+
 namespace varko {
 
-struct TSettings;
-
-// "Ready to go" (768): asks before each file of a Print or Display. Its Yes button (6) ends
-// it with 6, Cancel with 2. Ticking "&don't ask me anymore" turns the question off at once.
+// "Ready to go" (768) before each file of a Print or Display, and "AutoPlot Ready" (770)
+// before AutoPlot hands a file to the converter and deletes it. Its Yes button (6) ends it
+// with 6, Cancel with 2. Ticking "&don't ask me anymore" turns the question off at once and
+// counts as a change of the configuration; clearing the box again undoes neither.
 class TReadyDialog : public TDialog {
     Q_OBJECT
 public:
-    TReadyDialog(QWidget* parent, TSettings& settings);
+    TReadyDialog(QWidget* parent, const DialogTemplate& dialogTemplate, std::string shown, bool& ask,
+                 bool& configChanged);
     void SetupWindow() override;
 
 private:
-    TSettings& settings_;
+    std::string shown_;
+    bool& ask_;
+    bool& configChanged_;
 };
 
 } // namespace varko

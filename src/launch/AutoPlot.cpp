@@ -4,14 +4,15 @@
 #include "core/Commands.h"
 #include "core/Settings.h"
 #include "dialogs/AutoPlotDialog.h"
-#include "dialogs/AutoPlotReadyDialog.h"
 #include "dialogs/CommandLineDialog.h"
+#include "dialogs/ReadyDialog.h"
 #include "launch/CommandLine.h"
 #include "launch/ConverterCommands.h"
 #include "launch/Launcher.h"
 #include "platform/Accelerators.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
+#include "resources/TemplateReady.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
 #include "platform/Quit.h"
@@ -289,7 +290,7 @@ void TAutoPlot::HandleFile(const TArrival& file, const std::string& directory)
 
     int ready = IDYES;
     if (s.AutoPlotPrompt) {
-        TAutoPlotReadyDialog dialog(owner, s);
+        TReadyDialog dialog(owner, AutoPlotReadyTemplate(), s.AutoPlotFile, s.AutoPlotPrompt, s.ConfigChanged);
         ready = ExecDialog(dialog);
     }
     if (ready == IDCANCEL) {

@@ -13,6 +13,7 @@
 #include "platform/Accelerators.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
+#include "resources/TemplateReady.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
 #include "platform/Quit.h"
@@ -115,7 +116,7 @@ void TConverterCommands::RunConverter(Kind kind)
         s.CurrentPlotName = NameOf(plotFile);
         int ready = IDYES;
         if (s.ReadyB) {
-            TReadyDialog dialog(c_.window.Widget(), s);
+            TReadyDialog dialog(c_.window.Widget(), ReadyTemplate(), s.CurrentPlotName, s.ReadyB, s.ConfigChanged);
             ready = ExecDialog(dialog);
         }
         if (ready == IDCANCEL)

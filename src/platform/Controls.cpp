@@ -4,6 +4,10 @@
 #include "platform/Window.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QValidator>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -213,6 +217,39 @@ TEdit::TEdit(TWindowBase* owner, int id, QWidget* parent) : QLineEdit(parent), T
     });
 }
 
+namespace {
+
+// Refuses any text the edit could not show whole.
+class TFitValidator : public QValidator {
+public:
+    explicit TFitValidator(TEdit* edit) : QValidator(edit), edit_(edit) {}
+    State validate(QString& input, int&) const override
+    {
+        return edit_->Fits(input) ? Acceptable : Invalid;
+    }
+
+private:
+    TEdit* edit_;
+};
+
+} // namespace
+
+void TEdit::SetFitToWidth(bool on)
+{
+    setValidator(on ? new TFitValidator(this) : nullptr);
+}
+
+bool TEdit::Fits(const QString& text) const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    // The edit keeps two pixels on each side and one for the caret.
+    const int room = contents.width() - margins.left() - margins.right() - 2 * 2 - 1;
+    return fontMetrics().horizontalAdvance(text) <= room;
+}
+
 std::string TEdit::GetText(int maxChars) const
 {
     const QString value = text();
@@ -279,7 +316,45 @@ void TCheckBox::SetCheck(int state)
 TRadioButton::TRadioButton(TWindowBase* owner, int id, QWidget* parent)
     : QRadioButton(parent), TControl(owner, id)
 {
+    // Groups come from the template's group bits, not from the parent widget.
+    setAutoExclusive(false);
     connect(this, &QRadioButton::clicked, this, [this] { Notify(BN_CLICKED); });
+}
+
+void TRadioButton::nextCheckState()
+{
+    if (Owner())
+        Owner()->RadioClicked(this);
+    else
+        setChecked(true);
+}
+
+void TRadioButton::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
+    const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+    if ((!back && !forward) || !Owner()) {
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    // The arrows walk the enabled buttons of the group, round at its ends, and check the one
+    // they land on.
+    const std::vector<TRadioButton*> group = Owner()->RadioGroupOf(this);
+    const auto self = std::find(group.begin(), group.end(), this);
+    if (self == group.end())
+        return;
+    const auto count = static_cast<std::ptrdiff_t>(group.size());
+    std::ptrdiff_t at = self - group.begin();
+    for (std::ptrdiff_t step = 1; step < count; ++step) {
+        at = (at + (forward ? 1 : count - 1)) % count;
+        TRadioButton* next = group[static_cast<std::size_t>(at)];
+        if (next->isEnabled() && next->isVisibleTo(window())) {
+            next->setFocus(Qt::TabFocusReason);
+            next->click();
+            return;
+        }
+    }
 }
 
 int TRadioButton::GetCheck() const

@@ -106,6 +106,11 @@ public:
     void SetText(const std::string& text);
     void SelectAll() { selectAll(); }
     void SetLowerCase(bool on) { lowerCase_ = on; }
+    // An edit without automatic horizontal scrolling: typing and pasting stop at the text that
+    // the control can show whole. Text put in by the program is kept whole.
+    void SetFitToWidth(bool on);
+    // Whether `text` can be shown whole in the edit as it is now.
+    bool Fits(const QString& text) const;
 
 private:
     bool lowerCase_ = false;
@@ -136,12 +141,19 @@ public:
     void SetCheck(int state);
 };
 
+// An automatic radio button of a group: a click, or an arrow key that moves the focus onto it,
+// checks it and unchecks the others of its group (see TWindowBase::RadioClicked). Setting the
+// check by program touches this button only, as in the old dialogs.
 class TRadioButton : public QRadioButton, public TControl {
     Q_OBJECT
 public:
     TRadioButton(TWindowBase* owner, int id, QWidget* parent = nullptr);
     int GetCheck() const;
     void SetCheck(int state);
+
+protected:
+    void nextCheckState() override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A small vertical scroll bar used as two arrows; its range and thumb mean nothing.

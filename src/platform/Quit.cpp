@@ -20,4 +20,9 @@ bool QuitPosted()
     return quitPosted;
 }
 
+void ClearQuitMessage()
+{
+    quitPosted = false;
+}
+
 } // namespace varko

@@ -7,5 +7,7 @@ namespace varko {
 // when the loop returns and unwinds without doing further work.
 void PostQuitMessage(int exitCode = 0);
 bool QuitPosted();
+// A new main window starts with no quit request pending.
+void ClearQuitMessage();
 
 } // namespace varko

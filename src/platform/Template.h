@@ -4,6 +4,7 @@
 // accelerator tables. The platform layer turns them into Qt widgets, menus and key bindings.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace varko {
@@ -37,10 +38,14 @@ enum ControlStyle : std::uint32_t {
     StyleAutoHScroll = 1u << 8, // edit scrolls horizontally as one types
     StyleLowerCase = 1u << 9,   // edit turns typed letters into lower case
     StyleRight = 1u << 10,      // right-aligned text
-    StyleGroup = 1u << 11,      // first control of a group of radio buttons
+    StyleGroup = 1u << 11,      // first control of a group: radio buttons up to the next one form a group
     StyleDisabled = 1u << 12,
     StyleMultiSelect = 1u << 13,
 };
+
+// The style bits the layer honours for each kind of control. A template that asks for any
+// other bit is refused when its window is made, and the template test walks every template.
+std::uint32_t HonouredStyles(ControlKind kind);
 
 struct ControlSpec {
     int id;              // -1 for controls the code never addresses
@@ -49,6 +54,7 @@ struct ControlSpec {
     const char* text;    // nullptr or "" for none
     int x, y, cx, cy;    // dialog units; all 0 when the template gives no coordinates
     int picture = 0;     // Bitmap controls: the bitmap shown, when it is not the control's id
+    int limit = 0;       // edits: the most characters the user may type (0: as many as fit)
 };
 
 struct DialogTemplate {
@@ -58,6 +64,12 @@ struct DialogTemplate {
     std::vector<ControlSpec> controls;
     int helpContext = 0;     // context number shown by the Help button (998); 0 for none
 };
+
+// What is wrong with a template, one sentence per fault: style bits the layer does not
+// honour, missing coordinates, two controls of one id that are not a control and its
+// decoration, a radio button outside any group, a control that sticks out of its group box.
+// Empty for a sound template.
+std::vector<std::string> TemplateProblems(const DialogTemplate& dialogTemplate);
 
 // Menus: a tree of popups, items and separators. Command numbers address items.
 enum MenuFlags : std::uint32_t {

@@ -4,17 +4,18 @@
 #include "platform/Controls.h"
 #include "platform/Help.h"
 #include "platform/Menu.h"
+#include "platform/Quit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QStyle>
 #include <QTimer>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace varko {
 
@@ -32,12 +33,6 @@ PictureProvider& Pictures()
     return provider;
 }
 
-std::string& HelpFile()
-{
-    static std::string file;
-    return file;
-}
-
 QString Text(const ControlSpec& spec)
 {
     return spec.text ? QString::fromUtf8(spec.text) : QString();
@@ -46,23 +41,6 @@ QString Text(const ControlSpec& spec)
 bool Decorative(ControlKind kind)
 {
     return kind == ControlKind::Frame || kind == ControlKind::HorizontalLine;
-}
-
-bool HasSize(const DialogTemplate& t)
-{
-    return t.cx > 0 && t.cy > 0;
-}
-
-// Controls are placed at their rectangles only when the template gives one for each of them;
-// otherwise the dialog gets a tidy layout of our own.
-bool HasCoordinates(const DialogTemplate& t)
-{
-    if (!HasSize(t))
-        return false;
-    for (const ControlSpec& spec : t.controls)
-        if (!Decorative(spec.kind) && (spec.cx <= 0 || spec.cy <= 0))
-            return false;
-    return true;
 }
 
 // The old standard buttons carried only a mnemonic ("&O", "&C", "&Co", "&H") and drew their
@@ -112,6 +90,11 @@ QWidget* MakeStandardControl(TWindowBase* owner, const ControlSpec& spec, QWidge
         auto* edit = new TEdit(owner, spec.id, parent);
         edit->setReadOnly(style & StyleReadOnly);
         edit->SetLowerCase(style & StyleLowerCase);
+        edit->setFrame(style & StyleBorder);
+        // Without automatic scrolling an edit takes only what it can show.
+        edit->SetFitToWidth(!(style & StyleAutoHScroll));
+        if (spec.limit > 0)
+            edit->setMaxLength(spec.limit);
         if (style & StyleCentre)
             edit->setAlignment(Qt::AlignCenter);
         else if (style & StyleRight)
@@ -123,6 +106,10 @@ QWidget* MakeStandardControl(TWindowBase* owner, const ControlSpec& spec, QWidge
         auto* list = new TListBox(owner, spec.id, style & StyleSorted, parent);
         if (!(style & StyleHScroll))
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        if (!(style & StyleVScroll))
+            list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        if (!(style & StyleBorder))
+            list->setFrameShape(QFrame::NoFrame);
         return list;
     }
     case ControlKind::PushButton: {
@@ -308,32 +295,20 @@ bool TWindowBase::TimerRunning(int timerId) const
 void TWindowBase::CreateControls(const DialogTemplate& t, QWidget* client, const ControlFactories& custom)
 {
     template_ = &t;
+    if (const std::vector<std::string> problems = TemplateProblems(t); !problems.empty())
+        qFatal("template %d (\"%s\") is refused: %s", t.id, t.caption ? t.caption : "",
+               problems.front().c_str());
+
     const QSize base = DialogBaseUnits(client->font());
-    const bool placed = HasCoordinates(t);
+    client->setFixedSize(DialogUnitsToPixels(QRect(0, 0, t.cx, t.cy), base).size());
 
-    QGridLayout* grid = nullptr;
-    QHBoxLayout* buttons = nullptr;
-    int row = 0;
-    if (placed) {
-        client->setFixedSize(DialogUnitsToPixels(QRect(0, 0, t.cx, t.cy), base).size());
-    } else {
-        auto* outer = new QVBoxLayout(client);
-        grid = new QGridLayout;
-        buttons = new QHBoxLayout;
-        buttons->addStretch();
-        outer->addLayout(grid);
-        outer->addStretch();
-        outer->addLayout(buttons);
-    }
-
-    QWidget* pendingLabel = nullptr; // a static waiting for the edit it labels
-    QWidget* lastEdit = nullptr;
-    std::vector<QWidget*> decorations;
+    int group = 0;
+    std::vector<QWidget*> behind; // frames, lines and group boxes go below the controls
     std::vector<QWidget*> created(t.controls.size(), nullptr);
     for (std::size_t index = 0; index < t.controls.size(); ++index) {
         const ControlSpec& spec = t.controls[index];
-        if (!placed && Decorative(spec.kind))
-            continue;
+        if (spec.style & StyleGroup)
+            ++group;
         const auto factory = custom.find(spec.id);
         QWidget* widget = (factory != custom.end() && !Decorative(spec.kind))
                               ? factory->second(this, spec)
@@ -354,54 +329,26 @@ void TWindowBase::CreateControls(const DialogTemplate& t, QWidget* client, const
         // Decorations never shadow the control that shares their id.
         if (spec.id != -1 && !(Decorative(spec.kind) && controls_.count(spec.id)))
             controls_.emplace(spec.id, widget);
+        if (auto* radio = dynamic_cast<TRadioButton*>(widget))
+            radioGroups_.emplace(radio, group);
 
-        if (placed) {
-            QRect at = DialogUnitsToPixels(QRect(spec.x, spec.y, spec.cx, spec.cy), base);
-            // A check box's indicator is wider here than in the old dialogs: let its text fit.
-            if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton)
-                at.setWidth(std::max(at.width(), widget->sizeHint().width()));
-            // A dividing line one dialog unit high needs a few pixels to be drawn sunken.
-            if (spec.kind == ControlKind::HorizontalLine && at.height() < 3)
-                at.adjust(0, -1, 0, 3 - at.height() - 1);
-            widget->setGeometry(at);
-            if (Decorative(spec.kind))
-                decorations.push_back(widget);
-        } else if (spec.kind == ControlKind::PushButton) {
-            buttons->addWidget(widget);
-        } else if (spec.kind == ControlKind::Static) {
-            if (pendingLabel)
-                grid->addWidget(pendingLabel, row++, 0, 1, 3);
-            pendingLabel = widget;
-        } else if (spec.kind == ControlKind::Edit) {
-            if (pendingLabel)
-                grid->addWidget(pendingLabel, row, 0);
-            pendingLabel = nullptr;
-            grid->addWidget(widget, row, 1);
-            lastEdit = widget;
-            ++row;
-        } else if (spec.kind == ControlKind::ScrollBar && lastEdit) {
-            grid->addWidget(widget, row - 1, 2);
-            widget->setFixedWidth(widget->sizeHint().width());
-            widget->setFixedHeight(lastEdit->sizeHint().height());
-            lastEdit = nullptr;
-        } else {
-            if (pendingLabel)
-                grid->addWidget(pendingLabel, row++, 0, 1, 3);
-            pendingLabel = nullptr;
-            grid->addWidget(widget, row++, 0, 1, 3);
-        }
+        QRect at = DialogUnitsToPixels(QRect(spec.x, spec.y, spec.cx, spec.cy), base);
+        // A check box's indicator is wider here than in the old dialogs: let its text fit.
+        if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioButton)
+            at.setWidth(std::max(at.width(), widget->sizeHint().width()));
+        // A dividing line one dialog unit high needs a few pixels to be drawn sunken.
+        if (spec.kind == ControlKind::HorizontalLine && at.height() < 3)
+            at.adjust(0, -1, 0, 3 - at.height() - 1);
+        widget->setGeometry(at);
+        if (Decorative(spec.kind) || spec.kind == ControlKind::GroupBox)
+            behind.push_back(widget);
         if (spec.kind == ControlKind::Icon || spec.kind == ControlKind::Bitmap) {
-            const QSize size = placed ? widget->size() : QSize(48, 48);
-            if (!placed)
-                widget->setFixedSize(size);
             const int picture = spec.kind == ControlKind::Icon ? 0 : (spec.picture ? spec.picture : spec.id);
-            ShowPicture(static_cast<QLabel*>(widget), picture, size);
+            ShowPicture(static_cast<QLabel*>(widget), picture, widget->size());
         }
     }
-    if (pendingLabel)
-        grid->addWidget(pendingLabel, row++, 0, 1, 3);
-    for (QWidget* decoration : decorations)
-        decoration->lower();
+    for (QWidget* widget : behind)
+        widget->lower();
     // A label's mnemonic moves the focus to the control that follows it, as in the old dialogs.
     for (std::size_t i = 0; i < created.size(); ++i) {
         auto* label = qobject_cast<QLabel*>(created[i]);
@@ -415,6 +362,46 @@ void TWindowBase::CreateControls(const DialogTemplate& t, QWidget* client, const
     }
 }
 
+void TWindowBase::RadioClicked(TRadioButton* clicked)
+{
+    // An automatic radio button checks itself and unchecks the others of its group only.
+    const auto group = radioGroups_.find(clicked);
+    for (const auto& [radio, number] : radioGroups_)
+        if (radio != clicked && group != radioGroups_.end() && number == group->second)
+            radio->SetCheck(BF_UNCHECKED);
+    clicked->SetCheck(BF_CHECKED);
+}
+
+std::vector<TRadioButton*> TWindowBase::RadioGroupOf(TRadioButton* radio) const
+{
+    std::vector<TRadioButton*> members;
+    const auto group = radioGroups_.find(radio);
+    if (group == radioGroups_.end())
+        return members;
+    if (!template_)
+        return members;
+    // In template order, so the arrow keys walk the group as it is drawn.
+    for (const ControlSpec& spec : template_->controls)
+        if (auto* member = dynamic_cast<TRadioButton*>(ControlWidget(spec.id));
+            member && radioGroups_.count(member) && radioGroups_.at(member) == group->second &&
+            std::find(members.begin(), members.end(), member) == members.end())
+            members.push_back(member);
+    return members;
+}
+
+void TWindowBase::ControlLookupFailed(int id, const char* wanted) const
+{
+    qFatal("template %d has no %s control %d", template_ ? template_->id : -1, wanted, id);
+}
+
+std::string TWindowBase::HelpFile() const
+{
+    for (QWidget* up = self_ ? self_->parentWidget() : nullptr; up; up = up->parentWidget())
+        if (auto* window = dynamic_cast<TWindowBase*>(up))
+            return window->HelpFile();
+    return {};
+}
+
 // ---- TFrameWindow
 
 TFrameWindow::TFrameWindow(const DialogTemplate& t, const MenuSpec& menu, const ControlFactories& custom)
@@ -422,6 +409,7 @@ TFrameWindow::TFrameWindow(const DialogTemplate& t, const MenuSpec& menu, const 
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       TWindowBase(this)
 {
+    ClearQuitMessage(); // a quit ends the main window it was meant for, not the next one
     auto* client = new QWidget(this);
     setCentralWidget(client);
     menu_ = new TMenu(this, menu, this);
@@ -451,11 +439,7 @@ TDialog::TDialog(QWidget* parent, const DialogTemplate& t, const ControlFactorie
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QString::fromUtf8(t.caption ? t.caption : ""));
     CreateControls(t, this, custom);
-    const QSize size = DialogUnitsToPixels(QRect(0, 0, t.cx, t.cy), DialogBaseUnits(font())).size();
-    if (HasCoordinates(t))
-        setFixedSize(size);
-    else if (HasSize(t))
-        setMinimumSize(size);
+    setFixedSize(DialogUnitsToPixels(QRect(0, 0, t.cx, t.cy), DialogBaseUnits(font())).size());
 }
 
 void TDialog::RunSetup()
@@ -504,11 +488,6 @@ void TDialog::Press(int controlId)
         button->click();
     else
         RouteCommand(controlId);
-}
-
-void TDialog::SetHelpFile(const std::string& path)
-{
-    HelpFile() = path;
 }
 
 void TDialog::reject()

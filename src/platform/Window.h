@@ -12,7 +12,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 class QTimer;
 
@@ -20,6 +22,7 @@ namespace varko {
 
 class TControl;
 class TMenu;
+class TRadioButton;
 
 class TWindowBase {
 public:
@@ -47,10 +50,15 @@ public:
 
     // Controls, by template id.
     QWidget* ControlWidget(int id) const;
+    // The control of a template id as its class. An id the template lacks, or a control of
+    // another kind, is a mistake in the program: it stops here with the id named.
     template <class T>
     T* Control(int id) const
     {
-        return dynamic_cast<T*>(ControlWidget(id));
+        T* control = dynamic_cast<T*>(ControlWidget(id));
+        if (!control)
+            ControlLookupFailed(id, typeid(T).name());
+        return control;
     }
     const DialogTemplate* Template() const { return template_; }
 
@@ -60,19 +68,31 @@ public:
     bool TimerRunning(int timerId) const;
     virtual void EvTimer(int /*timerId*/) {}
 
+    // The help file that the Help buttons of this window's dialogs show: the main window
+    // knows it; a dialog asks the window it belongs to.
+    virtual std::string HelpFile() const;
+
+    // Automatic radio buttons: a click checks the button and unchecks the others of its group,
+    // the controls from one with StyleGroup up to the next one.
+    void RadioClicked(TRadioButton* radio);
+    std::vector<TRadioButton*> RadioGroupOf(TRadioButton* radio) const;
+
     using ControlFactory = std::function<QWidget*(TWindowBase* owner, const ControlSpec& spec)>;
     using ControlFactories = std::map<int, ControlFactory>;
 
 protected:
-    // Builds every control of the template into `client`, at its dialog-unit rectangle (or in a
-    // tidy layout when the template gives none). `custom` makes the control of an id with a
-    // class of the window's own.
+    // Builds every control of the template into `client`, at its dialog-unit rectangle.
+    // `custom` makes the control of an id with a class of the window's own. A template with
+    // faults (TemplateProblems) is refused.
     void CreateControls(const DialogTemplate& dialogTemplate, QWidget* client,
                         const ControlFactories& custom = {});
 
 private:
+    [[noreturn]] void ControlLookupFailed(int id, const char* wanted) const;
+
     QWidget* self_;
     const DialogTemplate* template_ = nullptr;
+    std::unordered_map<TRadioButton*, int> radioGroups_;
     std::unordered_map<int, std::function<void()>> commands_;
     std::unordered_map<int, std::function<void(int)>> notifies_;
     std::unordered_map<int, std::function<void()>> messages_;
@@ -133,9 +153,6 @@ public:
 
     // Presses a control as a click would (tests and scripted runs use this).
     void Press(int controlId);
-
-    // Varko's help file, for the Help buttons.
-    static void SetHelpFile(const std::string& path);
 
     void reject() override; // Escape and the close box are Cancel (command 2)
 

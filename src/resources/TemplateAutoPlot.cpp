@@ -1,3 +1,5 @@
+#include "resources/TemplateAutoPlot.h"
+
 #include "resources/Resources.h"
 
 namespace varko {
@@ -5,28 +7,27 @@ namespace varko {
 const DialogTemplate& AutoPlotTemplate()
 {
     using K = ControlKind;
-    // The edits have sizes but no places; the layer lays the controls out. Each label
-    // stands before the control it names. The decoration 102 comes after the edit 102, so
-    // the edit keeps that number.
+    // The edits keep the old resource's sizes; the places are ours. The decoration 102 comes
+    // after the edit 102, so the edit keeps that number.
     static const DialogTemplate autoPlot{
         AutoPlotTemplateId, "Current AutoPlot Parameters", 18, 18, 224, 154,
         {
-            {-1, K::Static, StyleNone, "Path:", 0, 0, 0, 0},
-            {101, K::Edit, StyleReadOnly | StyleAutoHScroll | StyleTabStop, "", 0, 0, 165, 13},
-            {-1, K::Static, StyleNone, "Mask:", 0, 0, 0, 0},
-            {102, K::Edit, StyleReadOnly | StyleTabStop, "", 0, 0, 66, 13},
-            {-1, K::Static, StyleNone, "RastrexW Command Line:", 0, 0, 0, 0},
-            {103, K::Edit, StyleReadOnly | StyleAutoHScroll | StyleTabStop, "", 0, 0, 165, 13},
-            {741, K::CheckBox, StyleTabStop, "&Prompt before starting each file?", 0, 0, 0, 0},
-            {-1, K::Static, StyleNone, "RastrexW AutoPlot Run Mode:", 0, 0, 0, 0},
-            {104, K::RadioButton, StyleGroup | StyleTabStop, "&Normal", 0, 0, 0, 0},
-            {106, K::RadioButton, StyleNone, "&Minimized", 0, 0, 0, 0},
-            {107, K::RadioButton, StyleDisabled, "Ma&ximized", 0, 0, 0, 0},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "&o", 0, 0, 0, 0},
-            {2, K::PushButton, StyleTabStop, "&Co", 0, 0, 0, 0},
-            {998, K::PushButton, StyleTabStop, "&h", 0, 0, 0, 0},
-            {102, K::HorizontalLine, StyleNone, "", 0, 0, 0, 0},
-            {105, K::Frame, StyleNone, "", 0, 0, 0, 0},
+            {-1, K::Static, StyleNone, "Path:", 8, 9, 36, 8},
+            {autoplot::Path, K::Edit, StyleReadOnly | StyleAutoHScroll | StyleBorder | StyleTabStop, "", 48, 7, 165, 13},
+            {-1, K::Static, StyleNone, "Mask:", 8, 25, 36, 8},
+            {autoplot::Mask, K::Edit, StyleReadOnly | StyleBorder | StyleTabStop, "", 48, 23, 66, 13},
+            {-1, K::Static, StyleNone, "RastrexW Command Line:", 8, 41, 120, 8},
+            {autoplot::Switches, K::Edit, StyleReadOnly | StyleAutoHScroll | StyleBorder | StyleTabStop, "", 48, 51, 165, 13},
+            {autoplot::Prompt, K::CheckBox, StyleTabStop, "&Prompt before starting each file?", 8, 70, 200, 10},
+            {-1, K::Static, StyleNone, "RastrexW AutoPlot Run Mode:", 8, 92, 120, 8},
+            {autoplot::Normal, K::RadioButton, StyleGroup | StyleTabStop, "&Normal", 20, 104, 70, 10},
+            {autoplot::Minimized, K::RadioButton, StyleNone, "&Minimized", 20, 116, 70, 10},
+            {autoplot::Maximized, K::RadioButton, StyleDisabled, "Ma&ximized", 20, 128, 70, 10},
+            {1, K::PushButton, StyleGroup | StyleDefault | StyleTabStop, "&o", 160, 100, 52, 14},
+            {2, K::PushButton, StyleTabStop, "&Co", 160, 117, 52, 14},
+            {998, K::PushButton, StyleTabStop, "&h", 160, 134, 52, 14},
+            {102, K::HorizontalLine, StyleNone, "", 0, 85, 224, 1},
+            {105, K::Frame, StyleNone, "", 12, 101, 86, 40},
         },
         HelpContextForTemplate(AutoPlotTemplateId),
     };

@@ -1,3 +1,5 @@
+#include "resources/TemplateCommandLine.h"
+
 #include "resources/Resources.h"
 
 namespace varko {
@@ -9,8 +11,8 @@ const DialogTemplate& CommandLineTemplate()
     static const DialogTemplate commandLine{
         CommandLineTemplateId, "RastrexW Command Line", 18, 18, 258, 87,
         {
-            {103, K::Edit, StyleReadOnly | StyleAutoHScroll | StyleTabStop, "", 12, 6, 233, 12},
-            {104, K::CheckBox, StyleTabStop, "&don't show me this anymore", 12, 27, 160, 10},
+            {commandline::Line, K::Edit, StyleReadOnly | StyleAutoHScroll | StyleTabStop, "", 12, 6, 233, 12},
+            {commandline::DontShow, K::CheckBox, StyleTabStop, "&don't show me this anymore", 12, 27, 160, 10},
             {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 116, 64, 42, 16},
             {2, K::PushButton, StyleTabStop, "&C", 161, 64, 42, 16},
             {998, K::PushButton, StyleTabStop, "&H", 206, 64, 42, 16},

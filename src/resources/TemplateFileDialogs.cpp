@@ -1,3 +1,5 @@
+#include "resources/TemplateFileDialogs.h"
+
 #include "resources/Resources.h"
 
 namespace varko {
@@ -14,13 +16,13 @@ const DialogTemplate& FileOpenTemplate()
         FileOpenTemplateId, "File Open", 20, 20, 212, 140,
         {
             {-1, K::Static, StyleNone, "File&name:", 6, 6, 40, 10},
-            {100, K::Edit, StyleBorder | StyleTabStop, "", 6, 16, 140, 12},
+            {filedialog::Name, K::Edit, StyleBorder | StyleTabStop, "", 6, 16, 140, 12},
             {-1, K::Static, StyleNone, "Directory:", 6, 32, 40, 10},
-            {101, K::Static, StyleNone, "", 46, 32, 160, 10}, // the current directory
+            {filedialog::Directory, K::Static, StyleNone, "", 46, 32, 160, 10}, // the current directory
             {-1, K::Static, StyleNone, "&Files:", 6, 46, 60, 10},
-            {102, K::ListBox, StyleSorted | StyleVScroll | StyleBorder | StyleTabStop, "", 6, 56, 98, 78},
+            {filedialog::Files, K::ListBox, StyleSorted | StyleVScroll | StyleBorder | StyleTabStop, "", 6, 56, 98, 78},
             {-1, K::Static, StyleNone, "&Directories:", 110, 46, 60, 10},
-            {103, K::ListBox, StyleSorted | StyleVScroll | StyleBorder | StyleTabStop, "", 110, 56, 96, 78},
+            {filedialog::Directories, K::ListBox, StyleSorted | StyleVScroll | StyleBorder | StyleTabStop, "", 110, 56, 96, 78},
             {1, K::PushButton, StyleDefault | StyleTabStop, "OK", 156, 6, 50, 14},
             {2, K::PushButton, StyleTabStop, "Cancel", 156, 22, 50, 14},
         },
@@ -36,11 +38,11 @@ const DialogTemplate& FileSaveTemplate()
         FileSaveTemplateId, "Single Binary Output File", 20, 20, 212, 140,
         {
             {-1, K::Static, StyleNone, "File&name:", 6, 6, 40, 10},
-            {100, K::Edit, StyleBorder | StyleTabStop, "", 6, 16, 140, 12},
+            {filedialog::Name, K::Edit, StyleBorder | StyleTabStop, "", 6, 16, 140, 12},
             {-1, K::Static, StyleNone, "Directory:", 6, 32, 40, 10},
-            {101, K::Static, StyleNone, "", 46, 32, 160, 10}, // the current directory
+            {filedialog::Directory, K::Static, StyleNone, "", 46, 32, 160, 10}, // the current directory
             {-1, K::Static, StyleNone, "&Directories:", 6, 46, 60, 10},
-            {103, K::ListBox, StyleSorted | StyleVScroll | StyleBorder | StyleTabStop, "", 6, 56, 200, 78},
+            {filedialog::Directories, K::ListBox, StyleSorted | StyleVScroll | StyleBorder | StyleTabStop, "", 6, 56, 200, 78},
             {1, K::PushButton, StyleDefault | StyleTabStop, "OK", 156, 6, 50, 14},
             {2, K::PushButton, StyleTabStop, "Cancel", 156, 22, 50, 14},
         },

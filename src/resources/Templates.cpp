@@ -1,5 +1,10 @@
 #include "resources/Resources.h"
 
+#include "resources/TemplateAutoPlot.h"
+#include "resources/TemplateCommandLine.h"
+#include "resources/TemplateFileDialogs.h"
+#include "resources/TemplateReady.h"
+
 #include <utility>
 
 namespace varko {
@@ -41,31 +46,25 @@ int HelpContextForTemplate(int id)
     return 0;
 }
 
-const DialogTemplate* FindDialogTemplate(int id)
+const std::vector<const DialogTemplate*>& DialogTemplates()
 {
-    switch (id) {
-    case CommandLineTemplateId:
-        return &CommandLineTemplate();
-    case ReadyTemplateId:
-        return &ReadyTemplate();
-    case AutoPlotTemplateId:
-        return &AutoPlotTemplate();
-    case AutoPlotReadyTemplateId:
-        return &AutoPlotReadyTemplate();
-    case FileOpenTemplateId:
-        return &FileOpenTemplate();
-    case FileSaveTemplateId:
-        return &FileSaveTemplate();
-    default:
-        return nullptr;
-    }
+    static const std::vector<const DialogTemplate*> all{
+        &AutoPlotTemplate(),
+        &AutoPlotReadyTemplate(),
+        &CommandLineTemplate(),
+        &FileOpenTemplate(),
+        &FileSaveTemplate(),
+        &ReadyTemplate(),
+    };
+    return all;
 }
 
-const DialogTemplate& DialogTemplateById(int id)
+const DialogTemplate* FindDialogTemplate(int id)
 {
-    static const DialogTemplate none{-1, "", 0, 0, 0, 0, {}, 0};
-    const DialogTemplate* found = FindDialogTemplate(id);
-    return found ? *found : none;
+    for (const DialogTemplate* t : DialogTemplates())
+        if (t->id == id)
+            return t;
+    return nullptr;
 }
 
 } // namespace varko

@@ -4,10 +4,10 @@
 #include "browser/Browser.h"
 #include "browser/BrowserLists.h"
 #include "dialogs/AutoPlotDialog.h"
-#include "dialogs/AutoPlotReadyDialog.h"
 #include "dialogs/CommandLineDialog.h"
 #include "dialogs/FileNameDialog.h"
 #include "dialogs/ReadyDialog.h"
+#include "resources/TemplateReady.h"
 #include "launch/AutoPlot.h"
 #include "platform/Controls.h"
 #include "platform/Window.h"
@@ -47,14 +47,14 @@ int main(int argc, char** argv)
     };
     TAutoPlotDialog parameters(&w, s, texts);
     shoot(parameters, "autoplot-parameters.png");
-    TAutoPlotReadyDialog ready(&w, s);
+    TReadyDialog ready(&w, AutoPlotReadyTemplate(), s.AutoPlotFile, s.AutoPlotPrompt, s.ConfigChanged);
     shoot(ready, "autoplot-ready.png");
 
     // The confirmations of Print and Display, and the file dialogs.
     TCommandLineDialog commandLine(&w, s, "/opt/rastrex/rastrexw /p/srv/plots/drawing 0042.plt /FW%/DLPT1/Q2");
     shoot(commandLine, "command-line.png");
     s.CurrentPlotName = "drawing 0042.plt";
-    TReadyDialog readyToGo(&w, s);
+    TReadyDialog readyToGo(&w, ReadyTemplate(), s.CurrentPlotName, s.ReadyB, s.ConfigChanged);
     shoot(readyToGo, "ready-to-go.png");
     FileDialogPurpose = 8;
     TFileNameDialog open(&w, TFileNameDialog::Variant::Open, s.RastrexMask);

@@ -6,6 +6,7 @@
 #include "platform/Menu.h"
 #include "platform/Quit.h"
 #include "resources/Resources.h"
+#include "resources/TemplateTamro.h"
 #include "support/Seams.h"
 
 #include <QAction>

@@ -2,6 +2,7 @@
 #include "dialogs/CommandLineDialog.h"
 #include "dialogs/ReadyDialog.h"
 #include "platform/Controls.h"
+#include "resources/TemplateReady.h"
 #include "platform/ModalDialog.h"
 #include "support/Seams.h"
 
@@ -55,7 +56,7 @@ void ConfirmDialogsTest::dontShowActsAtOnce()
     if (box == 104)
         dialog = std::make_unique<TCommandLineDialog>(nullptr, s, "line");
     else
-        dialog = std::make_unique<TReadyDialog>(nullptr, s);
+        dialog = std::make_unique<TReadyDialog>(nullptr, ReadyTemplate(), "A.PLT", s.ReadyB, s.ConfigChanged);
     ScriptedDialogs dialogs({[&](TDialog& d) {
         d.Press(box);
         QCOMPARE(box == 104 ? s.RXTWB : s.ReadyB, false);
@@ -85,7 +86,7 @@ void ConfirmDialogsTest::readyResults()
     QFETCH(int, result);
     TSettings s;
     s.CurrentPlotName = "A LONG NAME.plt";
-    TReadyDialog dialog(nullptr, s);
+    TReadyDialog dialog(nullptr, ReadyTemplate(), s.CurrentPlotName, s.ReadyB, s.ConfigChanged);
     QCOMPARE(dialog.windowTitle(), QString("Ready to go"));
     dialog.RunSetup();
     QCOMPARE(dialog.Control<TStatic>(101)->GetText(), std::string("A LONG NAME.plt"));

@@ -22,25 +22,32 @@ const DialogTemplate& SampleTemplate()
 {
     using K = ControlKind;
     static const DialogTemplate sample{
-        900, "Sample", 10, 10, 0, 0,
+        900, "Sample", 10, 10, 160, 70,
         {
-            {-1, K::Static, StyleNone, "&Copies", 0, 0, 0, 0},
-            {102, K::Edit, StyleBorder | StyleTabStop, "", 0, 0, 0, 0},
-            {101, K::ScrollBar, StyleNone, "", 0, 0, 0, 0},
-            {104, K::CheckBox, StyleTabStop, "&hardware", 0, 0, 0, 0},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 0, 0, 0, 0},
-            {2, K::PushButton, StyleTabStop, "&C", 0, 0, 0, 0},
-            {998, K::PushButton, StyleTabStop, "&H", 0, 0, 0, 0},
+            {-1, K::Static, StyleNone, "&Copies", 8, 10, 40, 8},
+            {102, K::Edit, StyleBorder | StyleAutoHScroll | StyleTabStop, "", 50, 8, 40, 12},
+            {101, K::ScrollBar, StyleNone, "", 91, 8, 8, 12},
+            {104, K::CheckBox, StyleTabStop, "&hardware", 8, 28, 80, 10},
+            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 48, 44, 16},
+            {2, K::PushButton, StyleTabStop, "&C", 58, 48, 44, 16},
+            {998, K::PushButton, StyleTabStop, "&H", 108, 48, 44, 16},
         },
         10,
     };
     return sample;
 }
 
+// The window a dialog belongs to tells it the help file.
+class THostWindow : public QWidget, public TWindowBase {
+public:
+    THostWindow() : TWindowBase(this) {}
+    std::string HelpFile() const override { return "/opt/varko/VARKO.HLP"; }
+};
+
 class TSampleDialog : public TDialog {
 public:
-    TSampleDialog(std::string& copies, std::vector<int>& arrows)
-        : TDialog(nullptr, SampleTemplate()), copies_(copies), arrows_(arrows)
+    TSampleDialog(std::string& copies, std::vector<int>& arrows, QWidget* parent = nullptr)
+        : TDialog(parent, SampleTemplate()), copies_(copies), arrows_(arrows)
     {
         OnNotify(101, [this](int code) { arrows_.push_back(code); });
     }
@@ -156,11 +163,11 @@ void PlatformTest::dialogButtonsAndEscape()
 {
     std::vector<HelpRequest> help;
     HelpViewer previous = SetHelpViewer([&](const HelpRequest& r) { help.push_back(r); });
-    TDialog::SetHelpFile("/opt/varko/VARKO.HLP");
+    THostWindow host;
     std::string copies = "1";
     std::vector<int> arrows;
     {
-        TSampleDialog dialog(copies, arrows);
+        TSampleDialog dialog(copies, arrows, &host);
         dialog.Press(998); // Help leaves the dialog open
         QVERIFY(!dialog.Ended());
         QCOMPARE(help.size(), std::size_t(1));
