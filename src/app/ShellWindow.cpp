@@ -8,6 +8,8 @@
 #include "launch/AutoPlot.h"
 #include "launch/ConverterCommands.h"
 #include "launch/EditorDefault.h"
+#include "menus/OptionCommands.h"
+#include "menus/ShellContext.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
@@ -21,21 +23,6 @@
 #include <QDir>
 
 namespace varko {
-
-namespace {
-
-// Every command number of a menu tree.
-void CollectCommands(const MenuSpec& menu, std::vector<int>& commands)
-{
-    for (const MenuSpec& item : menu.items) {
-        if (item.flags & MF_POPUP)
-            CollectCommands(item, commands);
-        else if (!(item.flags & MF_SEPARATOR))
-            commands.push_back(item.command);
-    }
-}
-
-} // namespace
 
 std::string WithoutFinalSeparator(const std::string& directory)
 {
@@ -78,6 +65,7 @@ TShellWindow::TShellWindow()
         TLaunchControls{*this, settings_, ParamPrintPlotter, ParamDisplayType, *Selected, *PathDisplay, Menu()});
     autoPlot_ = std::make_unique<TAutoPlot>(TAutoPlotControls{*this, settings_, ParamPrintPlotter, *PathDisplay, *MaskEdit,
                                                               *AutoPlotBox, Menu(), *converter_, AutoPlotTimerId});
+    shell_ = std::make_unique<TShellContext>(TShellContext{*this, Menu(), settings_, ParamPrintPlotter, ParamDisplayType});
     configuration_ = std::make_unique<TConfigurationCommands>(
         TConfigurationControls{*this, settings_, ParamPrintPlotter, ParamDisplayType, Menu(), *browser_, *MaskEdit,
                                *PathDisplay, *ConfigName});
@@ -94,13 +82,46 @@ void TShellWindow::BuildResponseTable()
     converter_->Connect();
     autoPlot_->Connect();
     configuration_->Connect();
+    ConnectOptionCommands(*shell_);
+}
 
-    // Commands whose features are not built yet are routed here and do nothing.
-    std::vector<int> commands;
-    CollectCommands(MainMenu(), commands);
-    for (int command : commands)
-        if (!HasCommand(command))
-            OnCommand(command, [] {});
+const std::vector<int>& TShellWindow::NotBuiltCommands()
+{
+    // The menu commands whose work is not built yet, by menu. Their items are grayed, so none
+    // of them can be chosen and then do nothing. This list only ever shrinks.
+    static const std::vector<int> commands = [] {
+        std::vector<int> list = {
+            // "Plot &Destination"
+            CM_DEST_APPENDED_BINARY, CM_DEST_SEPARATE_BINARY, CM_DEST_SINGLE_BINARY,
+            615, 616, 617, 629, 630, 631, 625, 626, 627, 116, 117, 118, 500, 501, 502, 606, 607, 608,
+            510, 602, 509, 604, 620, 621, 622, 623, 611, 612, 613, 614, 505, 506, 507, 508,
+            120, 121, 122, 123, CM_DEST_PRINT_MANAGER,
+            // "&Print / Plot Devices"
+            125, 124, 137, CM_DEVICE_BJC_800, 141, 127, 142, 130, 128, 129, 143,
+            131, 132, 133, 139, 138, 140, 134, 135, 136, 144, 148, 145, 146, 147,
+            154, 155, 152, 150, 151, 162, 163, 156, 157, 165, 164, 160, 161,
+            170, 171, 172, 177, 178, 179, 183, 184, 185, 175, 176, 186, 180, 181, 182, 173, 174,
+            190, 191, 192, 200, 201, 210, 211, 212, 224, 221, 220, 225, 222, CM_DEVICE_DEFAULT_PRINTER, 223,
+            // "&Printer/Plotter"
+            CM_COLOR_PROCESSING, CM_OPTIONAL_RESOLUTION, CM_PRINTER_SETUP, CM_CONTROL_PANEL,
+            // "&Display"
+            CM_DISPLAY_DEFAULT, CM_DISPLAY_VGA, CM_DISPLAY_SVGA, CM_DISPLAY_VESA_800, CM_DISPLAY_VESA_1024,
+            CM_DISPLAY_VESA_1280,
+            // "Rastr&exW"
+            CM_MAGNIFICATION, CM_MISC_PLOTTER, CM_MULTIPLIERS, CM_PRINTER_CODES, CM_PEN_SETUP, CM_PLOT_PAGE,
+            CM_TILING, CM_MARGINS, CM_ORIGIN_DEFAULT, CM_ORIGIN_TOP_LEFT, CM_ORIGIN_BOTTOM_LEFT,
+            CM_ORIGIN_BOTTOM_RIGHT, CM_ORIGIN_TOP_RIGHT, CM_ORIGIN_TOP_LEFT_MIRRORED,
+            CM_ORIGIN_BOTTOM_LEFT_MIRRORED, CM_POSITION_CENTERED, CM_POSITION_AT_CENTER, CM_POSITION_AT_ORIGIN,
+            CM_SCALE_DEFAULT, CM_SCALE_FIT_MARGIN, CM_SCALE_FIT, CM_SCALE_RATIO_MARGIN, CM_SCALE_RATIO,
+            CM_TEMP_FILENAME, CM_TEMP_FORCE,
+            // "&Varko"
+            CM_CONFIRMATIONS,
+            // "&Help"
+            CM_HELP_ON_HELP, CM_HELP_INDEX, CM_ABOUT,
+        };
+        return list;
+    }();
+    return commands;
 }
 
 void TShellWindow::SetupWindow()
@@ -116,6 +137,8 @@ void TShellWindow::SetupWindow()
     settings_.configFilePath = WithoutFinalSeparator(programDir);
     settings_.Editor = DefaultEditor();
 
+    for (int command : NotBuiltCommands())
+        Menu().EnableMenuItem(command, MF_GRAYED);
     Menu().EnableMenuItem(CM_AUTOPLOT_PARAMETERS, MF_GRAYED);
     Menu().EnableMenuItem(CM_OPTIONAL_RESOLUTION, MF_GRAYED);
     setWindowTitle(QString::fromUtf8(VersionText));

@@ -4,6 +4,7 @@
 #include "platform/Window.h"
 
 #include <memory>
+#include <vector>
 
 namespace varko {
 
@@ -18,6 +19,7 @@ class TEdit;
 class TMatchingList;
 class TSelectedList;
 class TStatic;
+struct TShellContext;
 
 // The main window, made from template TAMRO with menu 110. It owns the settings record and
 // the browser's controls, and dispatches every command by number.
@@ -40,6 +42,9 @@ public:
     TBrowser& Browser() { return *browser_; }
     TAutoPlot& AutoPlot() { return *autoPlot_; }
     TConfigurationCommands& Configuration() { return *configuration_; }
+
+    // The menu commands not built yet; their items are grayed.
+    static const std::vector<int>& NotBuiltCommands();
 
     // Control objects, in the order the window creates them.
     TStatic* ConfigLabel;      // 747
@@ -73,6 +78,7 @@ private:
     std::unique_ptr<TConverterCommands> converter_;
     std::unique_ptr<TAutoPlot> autoPlot_;
     std::unique_ptr<TConfigurationCommands> configuration_;
+    std::unique_ptr<TShellContext> shell_;
 };
 
 // A directory without its final separator, unless it is a root ("/", "C:\").

@@ -2,6 +2,7 @@
 
 #include "resources/TemplateAutoPlot.h"
 #include "resources/TemplateCommandLine.h"
+#include "resources/TemplateCopies.h"
 #include "resources/TemplateFileDialogs.h"
 #include "resources/TemplateReady.h"
 
@@ -52,6 +53,7 @@ const std::vector<const DialogTemplate*>& DialogTemplates()
         &AutoPlotTemplate(),
         &AutoPlotReadyTemplate(),
         &CommandLineTemplate(),
+        &CopiesTemplate(),
         &FileOpenTemplate(),
         &FileSaveTemplate(),
         &ReadyTemplate(),

@@ -1,9 +1,12 @@
 #include "app/ShellWindow.h"
 #include "browser/BrowserLists.h"
+#include "core/Commands.h"
 #include "core/Messages.h"
 #include "platform/Accelerators.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalDialog.h"
 #include "platform/Quit.h"
 #include "resources/Resources.h"
 #include "resources/TemplateTamro.h"
@@ -67,6 +70,8 @@ private slots:
     void acceleratorsWinOverMenuMnemonics();
     void enterIsCommandOneForTheFocusedControl();
     void tabVisitsTheTabStopsInTemplateOrder();
+    void everyCommandIsBuiltOrListed();
+    void everyCommandRunsAndCancels();
     void agreedCloseEndsEveryLoop(); // last: it ends the event loops of this process
 
 private:
@@ -92,6 +97,70 @@ void ShellTest::cleanup()
     QCOMPARE(test::UnexpectedModals(), 0);
 }
 
+void ShellTest::everyCommandIsBuiltOrListed()
+{
+    ScriptedMessageBoxes boxes;
+    TShellWindow w;
+    std::vector<int> commands;
+    std::function<void(const MenuSpec&)> collect = [&](const MenuSpec& m) {
+        for (const MenuSpec& item : m.items) {
+            if (item.flags & MF_POPUP)
+                collect(item);
+            else if (!(item.flags & MF_SEPARATOR))
+                commands.push_back(item.command);
+        }
+    };
+    collect(MainMenu());
+    const std::set<int> notBuilt(TShellWindow::NotBuiltCommands().begin(), TShellWindow::NotBuiltCommands().end());
+    for (int command : commands)
+        QVERIFY2(w.HasCommand(command) != (notBuilt.count(command) == 1), std::to_string(command).c_str());
+    // The list shrinks as commands are built; this number goes down with it, to 0.
+    QCOMPARE(notBuilt.size(), std::size_t(151));
+}
+
+void ShellTest::everyCommandRunsAndCancels()
+{
+    // Every built command of the menu against a fresh main window: each dialog it opens is
+    // made from its template, set up and cancelled, each question answered with its last
+    // button. A control id missing from a template, or of another kind, stops the suite here.
+    std::vector<int> commands;
+    std::function<void(const MenuSpec&)> collect = [&](const MenuSpec& m) {
+        for (const MenuSpec& item : m.items) {
+            if (item.flags & MF_POPUP)
+                collect(item);
+            else if (!(item.flags & MF_SEPARATOR))
+                commands.push_back(item.command);
+        }
+    };
+    collect(MainMenu());
+    const QString home = QDir::currentPath();
+    for (int command : commands) {
+        if (command == CM_QUIT)
+            continue; // the close check has suites of its own
+        TShellWindow w;
+        if (!w.HasCommand(command))
+            continue;
+        std::vector<std::string> dialogs;
+        const ModalDialogHook previousDialogs = SetModalDialogHook([&](TDialog& d) {
+            dialogs.push_back(d.windowTitle().toStdString());
+            d.Press(IDCANCEL);
+            return d.Ended() ? d.Result() : IDCANCEL;
+        });
+        const MessageBoxHook previousBoxes = SetMessageBoxHook([](const MessageBoxRequest& request) {
+            switch (request.flags & MB_TYPEMASK) {
+            case MB_YESNO: return IDNO;
+            case MB_YESNOCANCEL: return IDCANCEL;
+            default: return IDOK;
+            }
+        });
+        w.RouteCommand(command);
+        SetMessageBoxHook(previousBoxes);
+        SetModalDialogHook(previousDialogs);
+        QVERIFY2(w.isEnabled(), std::to_string(command).c_str());
+        QDir::setCurrent(home);
+    }
+}
+
 void ShellTest::stateAfterStart()
 {
     ScriptedMessageBoxes boxes;
@@ -106,7 +175,8 @@ void ShellTest::stateAfterStart()
     QCOMPARE(s.BinFileName.str(), std::string("OUTPUT.BIN"));
 
     const std::set<int> checked = {242, 240, 624, 715, 265, 275, 280};
-    const std::set<int> grayed = {106, 731, 765};
+    std::set<int> grayed = {106, 731, 765};
+    grayed.insert(TShellWindow::NotBuiltCommands().begin(), TShellWindow::NotBuiltCommands().end());
     std::vector<int> commands;
     std::function<void(const MenuSpec&)> collect = [&](const MenuSpec& m) {
         for (const MenuSpec& item : m.items) {
@@ -285,8 +355,8 @@ void ShellTest::acceleratorsReachTheirCommands()
 
     QCOMPARE(AcceleratorTable800().size(), std::size_t(29));
     // Items grayed at start give no command through their keys either, until enabled.
-    w.Menu().EnableMenuItem(731, MF_ENABLED);
-    w.Menu().EnableMenuItem(765, MF_ENABLED);
+    for (const AccelSpec& entry : AcceleratorTable800())
+        w.Menu().EnableMenuItem(entry.command, MF_ENABLED);
     for (QWidget* focus : std::vector<QWidget*>{w.MaskEdit, w.Directories, w.Selected}) {
         focus->setFocus();
         for (const AccelSpec& entry : AcceleratorTable800()) {

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace varko {
+
+struct TShellContext;
+
+// Enters every option command of the menus into the main window's response table: the
+// commands that open option dialogs and the menu groups with one check mark.
+void ConnectOptionCommands(TShellContext& shell);
+
+} // namespace varko

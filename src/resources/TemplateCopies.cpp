@@ -1,0 +1,28 @@
+#include "resources/TemplateCopies.h"
+
+#include "resources/Resources.h"
+
+namespace varko {
+
+const DialogTemplate& CopiesTemplate()
+{
+    using K = ControlKind;
+    // The caption ends in a blank, as the old resource has it.
+    static const DialogTemplate t{
+        CopiesTemplateId, "Number of Copies ", 20, 20, 156, 78,
+        {
+            {-1, K::Static, StyleNone, "Copies:", 12, 16, 40, 8},
+            {copies::Number, K::Edit, StyleBorder | StyleTabStop, "", 54, 14, 52, 12},
+            {copies::Arrows, K::ScrollBar, StyleNone, "", 106, 14, 9, 12},
+            {copies::Hardware, K::CheckBox, StyleTabStop, "H&ardware Copies", 12, 33, 100, 10},
+            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 54, 44, 18},
+            {2, K::PushButton, StyleTabStop, "&C", 56, 54, 44, 18},
+            {998, K::PushButton, StyleTabStop, "&H", 104, 54, 44, 18},
+            {105, K::Frame, StyleNone, "", 4, 6, 148, 42},
+        },
+        HelpContextForTemplate(CopiesTemplateId),
+    };
+    return t;
+}
+
+} // namespace varko
