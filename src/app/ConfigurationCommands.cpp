@@ -8,6 +8,7 @@
 #include "core/Messages.h"
 #include "core/Settings.h"
 #include "dialogs/FileNameDialog.h"
+#include "menus/MenuGroups.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
@@ -164,15 +165,10 @@ void TConfigurationCommands::ApplyLoad(const TLoadResult& result)
     const CommandNumber before[] = {result.before.DestinationSave, result.before.DisplayMenuSave,
                                     result.before.PlotDeviceMenuSave, result.before.RastreRunModeSave,
                                     result.before.OriginSave, result.before.ScaleSave, result.before.PosSave};
-    const CommandNumber after[] = {result.after.DestinationSave, result.after.DisplayMenuSave,
-                                   result.after.PlotDeviceMenuSave, result.after.RastreRunModeSave,
-                                   result.after.OriginSave, result.after.ScaleSave, result.after.PosSave};
-    for (int group = 0; group < 7; ++group) {
-        if (!result.Stored(119 + group))
-            continue;
-        c_.menu.CheckMenuItem(before[group], MF_UNCHECKED);
-        c_.menu.CheckMenuItem(after[group], MF_CHECKED);
-    }
+    // The groups in the order of their lines, 119 to 125.
+    for (std::size_t group = 0; group < MenuGroups().size(); ++group)
+        if (result.Stored(FirstMenuStateLine + static_cast<int>(group)))
+            RestoreGroupMark(c_.menu, s, MenuGroups()[group], before[group]);
     if (result.Stored(143))
         c_.menu.EnableMenuItem(CM_OPTIONAL_RESOLUTION, optResMenu_ ? MF_ENABLED : MF_GRAYED);
     // The mask's refill counts as a change; a complete load leaves nothing changed.

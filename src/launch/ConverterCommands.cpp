@@ -49,8 +49,6 @@ void TConverterCommands::Connect()
         LocateConverter();
     });
     c_.window.OnCommand(CM_SPECIFY_EDITOR, [this] { SpecifyEditor(); });
-    for (int command : {CM_RUN_NORMAL, CM_RUN_MINIMIZED, CM_RUN_MAXIMIZED})
-        c_.window.OnCommand(command, [this, command] { RunMode(command); });
 }
 
 bool TConverterCommands::SelectedListEmpty()
@@ -174,16 +172,6 @@ void TConverterCommands::SpecifyEditor()
     // The browser's directory as its path display shows it: PlotFilePath holds the same once the
     // user has changed directory, but at first it is still the "\*.*" of a fresh start.
     RestoreCurrentDirectory(c_.window, c_.path.GetText());
-}
-
-void TConverterCommands::RunMode(int command)
-{
-    TSettings& s = c_.settings;
-    s.RunMode = static_cast<std::int16_t>(RunModeForCommand(static_cast<CommandNumber>(command)));
-    c_.menu.CheckMenuItem(s.RastreRunModeSave, MF_UNCHECKED);
-    c_.menu.CheckMenuItem(command, MF_CHECKED);
-    s.RastreRunModeSave = static_cast<CommandNumber>(command);
-    s.ConfigChanged = true;
 }
 
 } // namespace varko

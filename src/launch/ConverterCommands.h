@@ -1,8 +1,7 @@
 #pragma once
 
 // Print, Display and Edit: one start of the converter (or the editor) per selected file, with
-// the confirmations; and the commands that say where the converter and the editor are, and
-// how the converter's window is shown.
+// the confirmations; and the commands that say where the converter and the editor are.
 
 #include "core/FixedText.h"
 
@@ -28,7 +27,7 @@ class TConverterCommands {
 public:
     explicit TConverterCommands(const TLaunchControls& controls);
 
-    // Enters commands 114, 112, 113, 111, 713, 715, 105 and 106 into the window's table.
+    // Enters commands 114, 112, 113, 111 and 713 into the window's table.
     void Connect();
 
     // Asks for the converter's location unless it is known; true when it is known afterwards.
@@ -37,7 +36,6 @@ public:
     void Display();
     void Edit();
     void SpecifyEditor();
-    void RunMode(int command);
 
 private:
     enum class Kind { Print, Display };

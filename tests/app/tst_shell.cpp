@@ -2,6 +2,7 @@
 #include "browser/BrowserLists.h"
 #include "core/Commands.h"
 #include "core/Messages.h"
+#include "menus/MenuGroups.h"
 #include "platform/Accelerators.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
@@ -72,6 +73,7 @@ private slots:
     void tabVisitsTheTabStopsInTemplateOrder();
     void everyCommandIsBuiltOrListed();
     void everyCommandRunsAndCancels();
+    void groupCommandsMoveOnlyTheirOwnMark();
     void agreedCloseEndsEveryLoop(); // last: it ends the event loops of this process
 
 private:
@@ -159,6 +161,27 @@ void ShellTest::everyCommandRunsAndCancels()
         QVERIFY2(w.isEnabled(), std::to_string(command).c_str());
         QDir::setCurrent(home);
     }
+}
+
+void ShellTest::groupCommandsMoveOnlyTheirOwnMark()
+{
+    ScriptedMessageBoxes boxes;
+    TShellWindow w;
+    TSettings& s = w.Settings();
+    // A damaged file may name another group's item as the checked run mode.
+    s.RastreRunModeSave = CM_DISPLAY_DEFAULT;
+    w.RouteCommand(CM_RUN_MINIMIZED);
+    QVERIFY(w.Menu().GetMenuState(CM_DISPLAY_DEFAULT) & MF_CHECKED);
+    QVERIFY(w.Menu().GetMenuState(CM_RUN_MINIMIZED) & MF_CHECKED);
+    QCOMPARE(s.RastreRunModeSave, CommandNumber(CM_RUN_MINIMIZED));
+    QCOMPARE(s.RunMode, std::int16_t(2));
+    QVERIFY(s.ConfigChanged);
+    w.RouteCommand(CM_RUN_NORMAL);
+    QVERIFY(!(w.Menu().GetMenuState(CM_RUN_MINIMIZED) & MF_CHECKED));
+    QVERIFY(w.Menu().GetMenuState(CM_RUN_NORMAL) & MF_CHECKED);
+    QCOMPARE(s.RunMode, std::int16_t(1));
+    QVERIFY(InGroup(DeviceGroup(), 242) && InGroup(DeviceGroup(), 126) && !InGroup(DeviceGroup(), 240));
+    QVERIFY(InGroup(DestinationGroup(), 509) && !InGroup(DestinationGroup(), 240));
 }
 
 void ShellTest::stateAfterStart()
