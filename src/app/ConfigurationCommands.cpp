@@ -97,8 +97,7 @@ void TConfigurationCommands::Save()
     TSettings& s = c_.settings;
     TWindowUi ui(c_.window);
     const std::string plotDirectory = c_.path.GetText();
-    FileDialogPurpose = 6;
-    TFileNameDialog dialog(c_.window.Widget(), TFileNameDialog::Variant::Save, s.ConfigFileName);
+    TFileNameDialog dialog(c_.window.Widget(), TFileNameDialog::Variant::Save, s.ConfigFileName, 6);
     if (ExecDialog(dialog) != IDOK)
         return;
     EnterDirectory(ui, plotDirectory, PlotPathGoneText);
@@ -124,8 +123,7 @@ void TConfigurationCommands::Load()
     const std::string plotDirectory = c_.path.GetText();
     EnterDirectory(ui, s.configFilePath.str(), ConfigPathGoneText);
     FixedText<255> chosen(LoadDialogFileName);
-    FileDialogPurpose = 7;
-    TFileNameDialog dialog(c_.window.Widget(), TFileNameDialog::Variant::Open, chosen);
+    TFileNameDialog dialog(c_.window.Widget(), TFileNameDialog::Variant::Open, chosen, 7);
     const bool picked = ExecDialog(dialog) == IDOK && SetConfigFile(ui, s, chosen.str());
     EnterDirectory(ui, plotDirectory, PlotPathGoneText);
     if (!picked)

@@ -10,8 +10,6 @@
 
 namespace varko {
 
-std::int16_t FileDialogPurpose = 1;
-
 namespace {
 
 constexpr char Separator = '/';
@@ -88,10 +86,11 @@ std::string TFileNameDialog::DefaultExtensionOf(const std::string& initialName)
     return HasWildcard(extension) ? std::string() : extension;
 }
 
-TFileNameDialog::TFileNameDialog(QWidget* parent, Variant variant, FixedText<255>& buffer)
+TFileNameDialog::TFileNameDialog(QWidget* parent, Variant variant, FixedText<255>& buffer, int purpose)
     : TDialog(parent, variant == Variant::Open ? FileOpenTemplate() : FileSaveTemplate()),
       variant_(variant),
-      buffer_(buffer)
+      buffer_(buffer),
+      purpose_(purpose)
 {
     OnNotify(100, [this](int code) {
         if (code == EN_CHANGE)
@@ -111,7 +110,7 @@ void TFileNameDialog::SetupWindow()
     }
     ShowNameSelected(AsReturned(fileSpec_));
     Control<TEdit>(100)->setFocus();
-    if (const char* caption = FileDialogCaption(FileDialogPurpose))
+    if (const char* caption = FileDialogCaption(purpose_))
         setWindowTitle(QString::fromUtf8(caption));
     UpdateOk();
 }

@@ -8,21 +8,19 @@
 
 namespace varko {
 
-// Set by each caller just before it opens a file dialog; chooses the caption (1 to 9).
-extern std::int16_t FileDialogPurpose;
-
 // The caption for a purpose; nullptr for 1 (the template's own caption stays).
 const char* FileDialogCaption(int purpose);
 
 // The modal file-name dialog, in an open variant (files and directories) and a save variant
 // (directories only). The caller's buffer holds the initial name or mask; after OK it holds
-// the chosen file's full path. Every directory the dialog lists becomes the current one.
+// the chosen file's full path. Every directory the dialog lists becomes the current one. The
+// purpose (1 to 9) chooses the caption.
 class TFileNameDialog : public TDialog {
     Q_OBJECT
 public:
     enum class Variant { Open, Save };
 
-    TFileNameDialog(QWidget* parent, Variant variant, FixedText<255>& buffer);
+    TFileNameDialog(QWidget* parent, Variant variant, FixedText<255>& buffer, int purpose);
 
     void SetupWindow() override;
     void CmOk() override;
@@ -45,6 +43,7 @@ private:
 
     Variant variant_;
     FixedText<255>& buffer_;
+    int purpose_;
     std::string workingPath_;
     std::string defaultExtension_;
     std::string fileSpec_;

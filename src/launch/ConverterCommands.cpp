@@ -65,8 +65,7 @@ bool TConverterCommands::LocateConverter()
     if (s.RastrexLocated)
         return true;
     const std::string browserDirectory = c_.path.GetText();
-    FileDialogPurpose = 8;
-    TFileNameDialog dialog(c_.window.Widget(), TFileNameDialog::Variant::Open, s.RastrexMask);
+    TFileNameDialog dialog(c_.window.Widget(), TFileNameDialog::Variant::Open, s.RastrexMask, 8);
     if (ExecDialog(dialog) == IDOK) {
         s.RastrexLoc = s.RastrexMask.str();
         s.RastrexLocated = true;
@@ -163,8 +162,7 @@ void TConverterCommands::SpecifyEditor()
 #else
     FixedText<255> name("*"); // programs here have no extension
 #endif
-    FileDialogPurpose = 9;
-    TFileNameDialog dialog(c_.window.Widget(), TFileNameDialog::Variant::Open, name);
+    TFileNameDialog dialog(c_.window.Widget(), TFileNameDialog::Variant::Open, name, 9);
     if (ExecDialog(dialog) == IDOK) {
         s.Editor = name.str();
         s.ConfigChanged = true;

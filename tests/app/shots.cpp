@@ -56,11 +56,9 @@ int main(int argc, char** argv)
     s.CurrentPlotName = "drawing 0042.plt";
     TReadyDialog readyToGo(&w, ReadyTemplate(), s.CurrentPlotName, s.ReadyB, s.ConfigChanged);
     shoot(readyToGo, "ready-to-go.png");
-    FileDialogPurpose = 8;
-    TFileNameDialog open(&w, TFileNameDialog::Variant::Open, s.RastrexMask);
+    TFileNameDialog open(&w, TFileNameDialog::Variant::Open, s.RastrexMask, 8);
     shoot(open, "file-open.png");
-    FileDialogPurpose = 6;
-    TFileNameDialog save(&w, TFileNameDialog::Variant::Save, s.ConfigFileName);
+    TFileNameDialog save(&w, TFileNameDialog::Variant::Save, s.ConfigFileName, 6);
     shoot(save, "file-save.png");
     return 0;
 }

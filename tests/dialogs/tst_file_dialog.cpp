@@ -64,7 +64,6 @@ void FileDialogTest::initTestCase()
 void FileDialogTest::init()
 {
     QVERIFY(QDir::setCurrent(out_));
-    FileDialogPurpose = 1;
 }
 
 void FileDialogTest::captions()
@@ -74,15 +73,13 @@ void FileDialogTest::captions()
                                   "Forced Temporary Filename", "Save All Settings As", "Load Settings",
                                   "Select Rastrex Location", "Select Text Editor"};
     for (int purpose = 1; purpose <= 9; ++purpose) {
-        FileDialogPurpose = static_cast<std::int16_t>(purpose);
         FixedText<255> buffer("OUTPUT.BIN");
-        TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Save, buffer);
+        TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Save, buffer, purpose);
         dialog.RunSetup();
         QCOMPARE(dialog.windowTitle(), expected[purpose - 1]);
     }
-    FileDialogPurpose = 1;
     FixedText<255> buffer("*.VKC");
-    TFileNameDialog open(nullptr, TFileNameDialog::Variant::Open, buffer);
+    TFileNameDialog open(nullptr, TFileNameDialog::Variant::Open, buffer, 1);
     open.RunSetup();
     QCOMPARE(open.windowTitle(), QString("File Open"));
 }
@@ -138,7 +135,7 @@ void FileDialogTest::resolution()
 
     FixedText<255> buffer(initial.toStdString());
     TFileNameDialog dialog(nullptr, variant == 0 ? TFileNameDialog::Variant::Open : TFileNameDialog::Variant::Save,
-                           buffer);
+                           buffer, 1);
     ScriptedDialogs dialogs({[&](TDialog& d) {
         d.Control<TEdit>(100)->SetText(typed.toStdString());
         d.Press(IDOK);
@@ -160,7 +157,7 @@ void FileDialogTest::resolution()
 void FileDialogTest::listsFollowTheMask()
 {
     FixedText<255> buffer("*.PLT");
-    TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Open, buffer);
+    TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Open, buffer, 1);
     dialog.RunSetup();
     QCOMPARE(Rows(dialog.Control<TListBox>(102)), QStringList({"a.plt", "B.PLT"}));
     QVERIFY(Rows(dialog.Control<TListBox>(103)).contains("[sub]"));
@@ -175,7 +172,7 @@ void FileDialogTest::listsFollowTheMask()
 
     // The save variant has no files list.
     FixedText<255> save("OUTPUT.BIN");
-    TFileNameDialog saveDialog(nullptr, TFileNameDialog::Variant::Save, save);
+    TFileNameDialog saveDialog(nullptr, TFileNameDialog::Variant::Save, save, 1);
     saveDialog.RunSetup();
     QVERIFY(!saveDialog.ControlWidget(102));
     QCOMPARE(saveDialog.Control<TEdit>(100)->text(), QString("OUTPUT.BIN"));
@@ -184,7 +181,7 @@ void FileDialogTest::listsFollowTheMask()
 void FileDialogTest::listClicksFillTheName()
 {
     FixedText<255> buffer("*.plt");
-    TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Open, buffer);
+    TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Open, buffer, 1);
     ScriptedDialogs dialogs({[&](TDialog& d) {
         auto* directories = d.Control<TListBox>(103);
         const int sub = Rows(directories).indexOf("[sub]");
@@ -203,7 +200,7 @@ void FileDialogTest::listClicksFillTheName()
 void FileDialogTest::emptyNameDisablesOk()
 {
     FixedText<255> buffer("*.plt");
-    TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Open, buffer);
+    TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Open, buffer, 1);
     dialog.RunSetup();
     QVERIFY(dialog.ControlWidget(IDOK)->isEnabled());
     dialog.Control<TEdit>(100)->SetText("");
@@ -215,7 +212,7 @@ void FileDialogTest::emptyNameDisablesOk()
 void FileDialogTest::cancelKeepsTheBufferButNotTheDirectory()
 {
     FixedText<255> buffer("*.plt");
-    TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Open, buffer);
+    TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Open, buffer, 1);
     ScriptedDialogs dialogs({[&](TDialog& d) {
         d.Control<TEdit>(100)->SetText("sub");
         d.Press(IDOK);
@@ -229,7 +226,7 @@ void FileDialogTest::cancelKeepsTheBufferButNotTheDirectory()
 void FileDialogTest::aPathTooLongForTheBufferIsRefused()
 {
     FixedText<255> buffer("*.plt");
-    TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Open, buffer);
+    TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Open, buffer, 1);
     dialog.RunSetup();
     dialog.Control<TEdit>(100)->SetText(std::string(250, 'n') + ".plt");
     dialog.Press(IDOK);
