@@ -1,0 +1,74 @@
+#pragma once
+
+// Reads HP-GL and HP-GL/2 into a Picture. The reader is fed the file in pieces of any size and
+// keeps no more of it than one number or one label, so a file of any length is read in
+// bounded memory; only the picture itself grows, and it has a limit of its own. Commands it
+// does not know and commands whose parameters make no sense are skipped and counted; PCL and
+// plotter escape sequences around or inside the HP-GL are skipped.
+
+#include "converter/Picture.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace rastrex {
+
+struct ReaderOptions {
+    int page = 0; // 0: every page of the file; n: page n alone
+    // Chord angles of circles and arcs, in degrees: the file's own angle, or the default
+    // where it gives none, kept between the minimum and the maximum.
+    double chordDefault = 10;
+    double chordMin = 5;
+    double chordMax = 180;
+    double internalDpi = UnitsPerInch; // every point lies on a grid of 1/internalDpi inch
+    std::size_t maxPoints = 40'000'000; // a picture of more points is refused
+    std::size_t maxLabel = 65536;       // characters of one label; the rest is skipped
+    bool boldLabels = false;            // labels drawn 1.75 times as wide (the enhanced font)
+    bool ignoreFilePens = false;        // the file's pen colours and widths (PC, PW) are not used
+    // The file's size, when known: room for its points is taken at once, so that the
+    // picture never needs the old and the new copy of its arrays while it grows.
+    std::size_t sizeHint = 0;
+};
+
+struct ReadStats {
+    std::uint64_t commands = 0;
+    std::uint64_t unknown = 0;
+    std::uint64_t malformed = 0;
+    std::map<std::string, std::uint64_t> unknownNames; // the first few dozen kinds
+    int pagesSeen = 0;
+
+    // One line for stderr, or empty when nothing was skipped.
+    std::string Summary() const;
+};
+
+struct ReadResult {
+    Picture picture;
+    ReadStats stats;
+    std::string error; // empty when the file held a picture
+};
+
+class HpglReader {
+public:
+    explicit HpglReader(ReaderOptions options = {});
+    ~HpglReader();
+    HpglReader(const HpglReader&) = delete;
+    HpglReader& operator=(const HpglReader&) = delete;
+
+    void Feed(const char* data, std::size_t size);
+    // Ends the file: a command still open is carried out, the page chosen is checked.
+    ReadResult Finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+ReadResult ReadPlotBytes(std::string_view bytes, const ReaderOptions& options = {});
+// Reads the file in pieces; a file that cannot be opened or read is an error of its own.
+ReadResult ReadPlotFile(const std::string& path, const ReaderOptions& options = {});
+
+} // namespace rastrex

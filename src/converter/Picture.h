@@ -1,0 +1,118 @@
+#pragma once
+
+// The device-independent picture: what the reader makes of a plot file and what every
+// renderer and device writer draws from. Coordinates are plotter units (1/1016 inch), y up,
+// after the file's own scaling and rotation. Points live in one flat array per page and
+// primitives point into it, so a million short vectors cost little more than their points.
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace rastrex {
+
+constexpr double UnitsPerInch = 1016.0;
+constexpr double UnitsPerMm = UnitsPerInch / 25.4;
+constexpr int PenCount = 256; // pens 0..255; the pen switches describe pens 1..40
+
+struct PointF {
+    float x = 0;
+    float y = 0;
+};
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(Rgb, Rgb) = default;
+};
+
+struct Bounds {
+    float minX = std::numeric_limits<float>::max();
+    float minY = std::numeric_limits<float>::max();
+    float maxX = std::numeric_limits<float>::lowest();
+    float maxY = std::numeric_limits<float>::lowest();
+
+    bool Empty() const { return minX > maxX; }
+    void Add(PointF p)
+    {
+        if (p.x < minX) minX = p.x;
+        if (p.x > maxX) maxX = p.x;
+        if (p.y < minY) minY = p.y;
+        if (p.y > maxY) maxY = p.y;
+    }
+    void Add(const Bounds& b)
+    {
+        if (b.Empty())
+            return;
+        Add(PointF{b.minX, b.minY});
+        Add(PointF{b.maxX, b.maxY});
+    }
+    float Width() const { return Empty() ? 0 : maxX - minX; }
+    float Height() const { return Empty() ? 0 : maxY - minY; }
+};
+
+enum class PrimKind : std::uint8_t {
+    Stroke,   // open polyline
+    Fill,     // first ring of a filled area
+    FillRing, // a further ring of the fill before it
+};
+
+enum class FillType : std::uint8_t { Solid, Hatch, CrossHatch, Shade };
+
+// Sixteen bytes: a page of a million vectors holds hundreds of thousands of these.
+struct Primitive {
+    PrimKind kind = PrimKind::Stroke;
+    std::uint8_t pen = 1;
+    FillType fill = FillType::Solid; // fills only
+    std::uint8_t mode = 0;           // strokes: line type, 0 solid, 1..8 dashed; fills: 1 even-odd rule
+    float width = -1;                // strokes: mm; below 0: the pen's width
+    std::uint32_t first = 0;         // index of the first point
+    std::uint32_t count = 0;         // number of points
+
+    int LineType() const { return kind == PrimKind::Stroke ? mode : 0; }
+    bool EvenOdd() const { return mode != 0; }
+};
+
+// The numbers only dashed strokes and fills need, kept apart from the primitives.
+struct PrimParams {
+    std::uint32_t index = 0; // of the primitive
+    float param1 = 0;        // strokes: pattern length in mm; fills: spacing in mm or shade %
+    float param2 = 0;        // fills: hatch angle in degrees
+};
+
+struct Page {
+    std::vector<Primitive> primitives;
+    std::vector<PointF> points;
+    std::vector<PrimParams> params; // in the order of their primitives
+    Bounds bounds; // of every point, widened by nothing: line widths are the renderer's
+
+    bool Empty() const { return primitives.empty(); }
+    // The numbers of primitive `index`: zeros for a solid stroke.
+    PrimParams ParamsOf(std::uint32_t index) const
+    {
+        std::size_t lo = 0, hi = params.size();
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            if (params[mid].index < index)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo < params.size() && params[lo].index == index ? params[lo] : PrimParams{index, 0, 0};
+    }
+};
+
+// What the file said about its pens; a pen the file never set keeps its "unset" mark and the
+// converter's default or the pen switches decide.
+struct FilePens {
+    std::array<bool, PenCount> colourSet{};
+    std::array<Rgb, PenCount> colour{};
+};
+
+struct Picture {
+    std::vector<Page> pages;
+    FilePens pens;
+    bool hpgl2 = false; // the file used HP-GL/2 commands
+};
+
+} // namespace rastrex

@@ -1,0 +1,165 @@
+// The display window: it fits the picture, zooms about the pointer with the wheel, pans when
+// dragged, turns pages, follows the show command, and shows errors in a message box.
+
+#include "converter/DisplayWindow.h"
+#include "converter/HpglReader.h"
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWheelEvent>
+
+using namespace rastrex;
+
+namespace {
+
+Picture Square()
+{
+    // A square frame and a cross, with a second page holding a small box at the far right.
+    return ReadPlotBytes("IN;SP1;PW1;PA0,0;PD4000,0,4000,4000,0,4000,0,0;PU;PA0,0;PD4000,4000;PU;"
+                         "PA0,4000;PD4000,0;PG;PA9000,0;PD9500,0,9500,500,9000,500,9000,0;")
+        .picture;
+}
+
+int InkIn(const QImage& image, const QRect& area)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128;
+    return ink;
+}
+
+Switches DisplaySwitches()
+{
+    return ParseSwitches("/FV%").switches;
+}
+
+} // namespace
+
+class DisplayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fitsZoomsAndPans();
+    void turnsPages();
+    void showCommand_data();
+    void showCommand();
+    void errorInAMessageBox();
+};
+
+void DisplayTest::fitsZoomsAndPans()
+{
+    DisplayWindow window(Square(), DisplaySwitches(), "square.plt");
+    window.resize(400, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Fitted: the frame near the edges, the crossing at the centre.
+    QVERIFY(InkIn(shot, QRect(195, 195, 10, 10)) > 0);
+    QVERIFY(InkIn(shot, QRect(0, 0, 400, 24)) > 0);
+    QVERIFY(InkIn(shot, QRect(375, 280, 20, 60)) > 0); // the right side of the frame
+    QCOMPARE(InkIn(shot, QRect(100, 190, 20, 20)), 0);
+
+    // Two wheel steps in at the top left corner of the frame: that corner stays put, the
+    // right side of the frame moves out of the window.
+    const QTransform before = window.View();
+    const QPointF corner(16, 16);
+    QWheelEvent wheel(corner, window.mapToGlobal(corner), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&window, &wheel);
+    QCOMPARE(window.View().m11(), before.m11() * 1.5625);
+    const QPointF inches = before.inverted().map(corner);
+    QVERIFY((window.View().map(inches) - corner).manhattanLength() < 1e-6);
+    shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(InkIn(shot, QRect(375, 280, 20, 60)), 0);
+    QVERIFY(InkIn(shot, QRect(0, 0, 24, 400)) > 0); // the left side stays
+    qInfo("zoom redraw: %.1f ms", window.LastRenderMs());
+
+    // A drag of 50 pixels to the right moves the picture with it.
+    const QTransform zoomed = window.View();
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+    QMouseEvent move(QEvent::MouseMove, QPointF(250, 200), window.mapToGlobal(QPointF(250, 200)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &move);
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(250, 200));
+    QCOMPARE(window.View().dx(), zoomed.dx() + 50);
+    QCOMPARE(window.View().dy(), zoomed.dy());
+    qInfo("pan redraw: %.1f ms", window.LastRenderMs());
+
+    // Home fits again.
+    QTest::keyClick(&window, Qt::Key_Home);
+    QCOMPARE(window.View(), before);
+}
+
+void DisplayTest::turnsPages()
+{
+    DisplayWindow window(Square(), DisplaySwitches(), "square.plt");
+    window.resize(300, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClick(&window, Qt::Key_PageDown);
+    QCOMPARE(window.PageIndex(), 1);
+    const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The small box of page 2 fills the window: its frame runs along the edges.
+    QVERIFY(InkIn(shot, QRect(0, 140, 20, 20)) > 0);
+    QCOMPARE(InkIn(shot, QRect(140, 140, 20, 20)), 0);
+    QTest::keyClick(&window, Qt::Key_PageDown);
+    QCOMPARE(window.PageIndex(), 1);
+    QTest::keyClick(&window, Qt::Key_PageUp);
+    QCOMPARE(window.PageIndex(), 0);
+}
+
+void DisplayTest::showCommand_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<int>("state");
+    QTest::newRow("normal") << QByteArray("1") << int(Qt::WindowNoState);
+    QTest::newRow("minimized") << QByteArray("2") << int(Qt::WindowMinimized);
+    QTest::newRow("maximized") << QByteArray("3") << int(Qt::WindowMaximized);
+}
+
+void DisplayTest::showCommand()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(int, state);
+    qputenv("VARKO_SHOW_COMMAND", command);
+    ReadResult result = ReadPlotBytes("IN;SP1;PA0,0;PD100,100;");
+    int seen = -1;
+    bool closed = false;
+    // RunDisplay runs until the window is closed: look at it, then close it.
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<DisplayWindow*>(w)) {
+                seen = int(d->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+                closed = d->close();
+            }
+    });
+    QCOMPARE(RunDisplay(result, DisplaySwitches(), "line.plt"), 0);
+    qunsetenv("VARKO_SHOW_COMMAND");
+    QVERIFY(closed);
+    QCOMPARE(seen, state);
+}
+
+void DisplayTest::errorInAMessageBox()
+{
+    ReadResult failed;
+    failed.error = "the plot file holds no picture";
+    QString text;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                text = box->text();
+                box->accept();
+            }
+    });
+    QCOMPARE(RunDisplay(failed, DisplaySwitches(), "empty.plt"), 1);
+    QCOMPARE(text, QString("Cannot show empty.plt:\nthe plot file holds no picture"));
+}
+
+QTEST_MAIN(DisplayTest)
+#include "tst_display.moc"

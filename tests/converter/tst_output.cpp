@@ -1,0 +1,516 @@
+// What the converter writes: pixels at known places, the bytes of each device, PostScript read
+// back by Ghostscript, our PNG beside hp2xx's, plot files that gnuplot and plotutils wrote, and
+// the program's own command lines with their exit statuses.
+
+#include "converter/Devices.h"
+#include "converter/HpglReader.h"
+#include "converter/Switches.h"
+
+#include <QtTest>
+
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace rastrex;
+
+namespace {
+
+// An L of two 1-inch strokes 0.5 mm wide, from the origin to the right and upwards.
+const char* const LShape = "IN;SP1;PW0.5;PA0,0;PD1016,0;PU;PA0,0;PD0,1016;";
+
+Picture Read(const std::string& hpgl, const ReaderOptions& o = {})
+{
+    ReadResult r = ReadPlotBytes(hpgl, o);
+    if (!r.error.empty())
+        qFatal("%s", r.error.c_str());
+    return std::move(r.picture);
+}
+
+Switches Parse(const std::string& part)
+{
+    SwitchParse p = ParseSwitches(part, [](const std::string&) { return true; });
+    if (!p.ok)
+        qFatal("%s", p.error.c_str());
+    return p.switches;
+}
+
+QImage Png(const Picture& picture, const std::string& part, double dpi)
+{
+    StringOutput out;
+    const std::string error = WriteImage(picture, Parse(part), ImageFormat::Png, dpi, out);
+    if (!error.empty())
+        qFatal("%s", error.c_str());
+    return QImage::fromData(QByteArray::fromStdString(out.bytes), "PNG");
+}
+
+bool Ink(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 160;
+}
+
+// The share of one image's ink that has no ink of the other within `reach` pixels.
+double Unmatched(const QImage& a, const QImage& b, int reach)
+{
+    long ink = 0, missing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (!Ink(a, x, y))
+                continue;
+            ++ink;
+            bool found = false;
+            for (int dy = -reach; dy <= reach && !found; ++dy)
+                for (int dx = -reach; dx <= reach && !found; ++dx) {
+                    const int u = x + dx, v = y + dy;
+                    found = u >= 0 && v >= 0 && u < b.width() && v < b.height() && Ink(b, u, v);
+                }
+            missing += !found;
+        }
+    return ink ? double(missing) / double(ink) : 1.0;
+}
+
+// The box round an image's ink.
+QRect InkBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (Ink(image, x, y))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QImage Normalised(const QImage& image, QSize size)
+{
+    return image.copy(InkBox(image)).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+std::vector<std::vector<unsigned char>> DecodePcx(const std::string& bytes, int& width, int& height, int& planes)
+{
+    auto u16 = [&](int at) { return int((unsigned char)bytes[at]) | int((unsigned char)bytes[at + 1]) << 8; };
+    width = u16(8) + 1;
+    height = u16(10) + 1;
+    planes = (unsigned char)bytes[65];
+    const int perLine = u16(66);
+    std::vector<std::vector<unsigned char>> lines;
+    std::size_t at = 128;
+    for (int line = 0; line < height * planes; ++line) {
+        std::vector<unsigned char> row;
+        while (int(row.size()) < perLine && at < bytes.size()) {
+            unsigned char c = bytes[at++];
+            int run = 1;
+            if ((c & 0xC0) == 0xC0) {
+                run = c & 0x3F;
+                c = bytes[at++];
+            }
+            row.insert(row.end(), std::size_t(run), c);
+        }
+        lines.push_back(row);
+    }
+    return lines;
+}
+
+struct Run {
+    int status = -1;
+    QString err;
+};
+
+Run Converter(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(RASTREXW, args);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+class OutputTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pixelsAtKnownPlaces_data();
+    void pixelsAtKnownPlaces();
+    void penSwitchesColourAndWiden();
+    void windowPositionAndFit();
+    void pcx();
+    void pcl();
+    void hpglOutputReadsBack_data();
+    void hpglOutputReadsBack();
+    void postScriptPagesAndCodes();
+    void postScriptMatchesOurPngThroughGhostscript();
+    void comparedWithHp2xx();
+    void realPlotFiles();
+    void programExitStatuses();
+    void destinations();
+    void conventionalInterface();
+};
+
+// Rows: switches; then for the L at 100 dpi (110 x 110 pixels with the border), where ink is.
+void OutputTest::pixelsAtKnownPlaces_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QList<QPoint>>("ink");
+    QTest::addColumn<QList<QPoint>>("paper");
+    const QPoint bottom(55, 105), top(55, 5), left(5, 55), right(105, 55), middle(55, 55);
+    QTest::newRow("as drawn") << "/FV%" << QList<QPoint>{bottom, left} << QList<QPoint>{top, right, middle};
+    QTest::newRow("origin top right") << "/FV%/O4" << QList<QPoint>{top, right} << QList<QPoint>{bottom, left};
+    QTest::newRow("origin top left, mirrored") << "/FV%/O1L" << QList<QPoint>{top, left} << QList<QPoint>{bottom, right};
+    QTest::newRow("reverse image") << "/FV%/LR" << QList<QPoint>{top, right, middle} << QList<QPoint>{bottom, left};
+}
+
+void OutputTest::pixelsAtKnownPlaces()
+{
+    QFETCH(QString, part);
+    QFETCH(QList<QPoint>, ink);
+    QFETCH(QList<QPoint>, paper);
+    const QImage image = Png(Read(LShape), part.toStdString(), 100);
+    QCOMPARE(image.size(), QSize(110, 110));
+    for (const QPoint& p : ink)
+        QVERIFY2(Ink(image, p.x(), p.y()), qPrintable(QString("no ink at %1,%2").arg(p.x()).arg(p.y())));
+    for (const QPoint& p : paper)
+        QVERIFY2(!Ink(image, p.x(), p.y()), qPrintable(QString("ink at %1,%2").arg(p.x()).arg(p.y())));
+}
+
+void OutputTest::penSwitchesColourAndWiden()
+{
+    const Picture picture = Read(LShape);
+    // Red pen 1; the file's 0.5 mm is 2 pixels at 100 dpi: the 1.0 mm of the switch is 4.
+    const QImage image = Png(picture, "/FV%/COR/WI", 100);
+    QCOMPARE(QColor(image.pixel(55, 105)), QColor(Qt::red));
+    int thick = 0;
+    for (int y = 95; y < 110; ++y)
+        thick += image.pixelColor(55, y).red() > 200 && image.pixelColor(55, y).green() < 100;
+    QVERIFY2(thick >= 4 && thick <= 5, qPrintable(QString::number(thick)));
+    // Colour off: black whatever the pen.
+    QCOMPARE(QColor(Png(picture, "/FV%~/COR/WI", 100).pixel(55, 105)), QColor(Qt::black));
+    // Magnified twice: the picture is twice as large.
+    QCOMPARE(Png(picture, "/FV%/M2", 100).size(), QSize(210, 210));
+    QCOMPARE(Png(picture, "/FV%1.00,0.50", 100).size(), QSize(110, 60));
+}
+
+// The print window (/L), a box round it, a position (/A, /AO) and a fit to the page (/I).
+void OutputTest::windowPositionAndFit()
+{
+    const Picture picture = Read(LShape);
+    // A 2 x 2 inch window boxed, the plot's centre at 0.6,0.6 inches from its lower left: the
+    // L's corner lands a tenth of an inch inside the window's corner.
+    QImage image = Png(picture, "/FV%/A0.6,0.6/LB2,2,0,0", 100);
+    QCOMPARE(image.size(), QSize(200, 200));
+    QVERIFY(Ink(image, 100, 0) && Ink(image, 0, 100) && Ink(image, 199, 100)); // the box
+    QVERIFY(Ink(image, 50, 190) && Ink(image, 10, 150));                      // the L
+    QVERIFY(!Ink(image, 50, 180) && !Ink(image, 20, 150));
+    // The origin at 1,1: the L's corner in the middle.
+    image = Png(picture, "/FV%/AO1,1/L2,2,0,0", 100);
+    QVERIFY(Ink(image, 150, 100) && Ink(image, 100, 50));
+    QVERIFY(!Ink(image, 50, 100));
+    // Fitted without margin to A4 portrait: 8.27 inches wide, centred from top to bottom.
+    image = Png(picture, "/FV%/IWN", 100);
+    QCOMPARE(image.size(), QSize(827, 1169));
+    QVERIFY(Ink(image, 413, 997) && Ink(image, 0, 600));
+    QVERIFY(!Ink(image, 413, 600));
+    // With a quarter inch of margin and the ratio of 0.72 it is smaller.
+    QVERIFY(!Ink(Png(picture, "/FV%/IR", 100), 413, 997));
+}
+
+void OutputTest::pcx()
+{
+    const Picture picture = Read(LShape);
+    for (const char* part : {"/FZ100,100", "/FZ100,100`", "/FZ100,100~"}) {
+        StringOutput out;
+        QVERIFY(WriteDevice(picture, Parse(part), out).empty());
+        int w, h, planes;
+        const auto lines = DecodePcx(out.bytes, w, h, planes);
+        QCOMPARE(QSize(w, h), QSize(110, 110));
+        QCOMPARE(planes, part[10] == '`' ? 4 : part[10] == '~' ? 1 : 3);
+        // Row 105 of the first plane holds the bottom stroke, row 55 only the left one.
+        const auto& bottom = lines[std::size_t(105 * planes)];
+        const auto& middle = lines[std::size_t(55 * planes)];
+        if (planes == 3) {
+            QVERIFY(int(bottom[55]) < 64);
+            QCOMPARE(int(middle[55]), 255);
+        } else if (planes == 1) {
+            QCOMPARE(bottom[55 / 8] & (0x80 >> (55 % 8)), 0); // a clear bit is black
+            QVERIFY(middle[55 / 8] & (0x80 >> (55 % 8)));
+        } else {
+            QCOMPARE(bottom[55 / 8] & (0x80 >> (55 % 8)), 0); // black is colour 0 in every plane
+            QVERIFY(middle[55 / 8] & (0x80 >> (55 % 8)));
+        }
+    }
+}
+
+void OutputTest::pcl()
+{
+    const Picture picture = Read(LShape);
+    StringOutput out;
+    QVERIFY(WriteDevice(picture, Parse("/FL!"), out).empty());
+    const QByteArray b = QByteArray::fromStdString(out.bytes);
+    QVERIFY(b.startsWith("\x1b" "E"));
+    QVERIFY(b.contains("\x1b*t300R"));
+    QVERIFY(b.contains("\x1b*b2M"));
+    QVERIFY(b.endsWith("\x1b*rB\f\x1b" "E"));
+    // One raster row per pixel row of an A4 page at 300 dpi.
+    QCOMPARE(b.count("\x1b*b") - 1, int(std::ceil(A4Height * 300)));
+    // The LaserJet without "!" sends rows as they are; /L with N keeps the last form.
+    StringOutput plain;
+    QVERIFY(WriteDevice(picture, Parse("/FL/LN"), plain).empty());
+    QVERIFY(!QByteArray::fromStdString(plain.bytes).contains("\x1b*b2M"));
+    QVERIFY(!QByteArray::fromStdString(plain.bytes).contains("\f"));
+}
+
+void OutputTest::hpglOutputReadsBack_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::newRow("HP-GL/2 printers") << "/F0-";
+    QTest::newRow("HP-GL/2 at 300") << "/F0+";
+    QTest::newRow("HP-GL") << "/F8";
+    QTest::newRow("HP-GL at 600") << "/F8600";
+}
+
+// Normalised output: our own reader finds the same picture in it, at the same size.
+void OutputTest::hpglOutputReadsBack()
+{
+    QFETCH(QString, part);
+    const std::string file = std::string(LShape) + "PA2000,2000;CI300;PA3000,0;RA3500,500;";
+    const Picture original = Read(file);
+    StringOutput out;
+    QVERIFY(WriteDevice(original, Parse(part.toStdString()), out).empty());
+    const ReadResult again = ReadPlotBytes(out.bytes);
+    QVERIFY2(again.error.empty(), again.error.c_str());
+    QCOMPARE(again.stats.unknown + again.stats.malformed, 0u);
+    const Bounds& a = original.pages[0].bounds;
+    const Bounds& b = again.picture.pages[0].bounds;
+    const double grid = part.startsWith("/F8") ? UnitsPerInch / (part == "/F8" ? 1016 : 600) : UnitsPerInch / 600;
+    QVERIFY2(std::fabs(a.Width() - b.Width()) <= 2 * grid + 1, qPrintable(QString("%1 %2").arg(a.Width()).arg(b.Width())));
+    QVERIFY(std::fabs(a.Height() - b.Height()) <= 2 * grid + 1);
+    QVERIFY(again.picture.pages[0].primitives.size() >= original.pages[0].primitives.size());
+}
+
+void OutputTest::postScriptPagesAndCodes()
+{
+    const Picture picture = Read(LShape);
+    auto ps = [&](const char* part) {
+        StringOutput out;
+        const std::string e = WriteDevice(picture, Parse(part), out);
+        if (!e.empty())
+            qFatal("%s", e.c_str());
+        return QByteArray::fromStdString(out.bytes);
+    };
+    QByteArray b = ps("/FS/J27,69/K12");
+    QVERIFY(b.startsWith("\x1b" "E%!PS-Adobe-3.0"));
+    QVERIFY(b.endsWith("%%EOF\n\f"));
+    QVERIFY(ps("/FS/Q2").contains("%%Pages: 2"));
+    QVERIFY(ps("/FS/QH2").contains("/#copies 2 def"));
+    QVERIFY(ps("/FS/B2,2,0").contains("%%Pages: 4"));
+    b = ps("/FY");
+    QVERIFY(b.startsWith("%!PS-Adobe-3.0 EPSF-3.0"));
+    QVERIFY(b.contains("%%BeginPreview: 80 80 1 80")); // 1.1 inch at 72 dpi, one line per row
+}
+
+void OutputTest::postScriptMatchesOurPngThroughGhostscript()
+{
+    if (QStandardPaths::findExecutable("gs").isEmpty())
+        QSKIP("Ghostscript (gs) is not installed");
+    QTemporaryDir dir;
+    const Picture picture = Read(std::string(LShape) + "PA500,500;CI300;SP2;PA100,800;SI0.4,0.6;LBRastrex\x03");
+    const Switches s = Parse("/FS");
+    StringOutput ps;
+    QVERIFY(WriteDevice(picture, s, ps).empty());
+    QFile psFile(dir.filePath("a.ps"));
+    QVERIFY(psFile.open(QIODevice::WriteOnly));
+    psFile.write(QByteArray::fromStdString(ps.bytes));
+    psFile.close();
+    QProcess gs;
+    gs.start("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r100", "-dTextAlphaBits=4",
+                    "-dGraphicsAlphaBits=4", "-sOutputFile=" + dir.filePath("gs.png"), psFile.fileName()});
+    QVERIFY(gs.waitForFinished(60000));
+    QCOMPARE(gs.exitCode(), 0);
+    const QImage theirs(dir.filePath("gs.png"));
+    // Our PNG of the same page.
+    const auto sheets = Sheets(picture, s, PageMode::Paper, 1);
+    StringOutput png;
+    QVERIFY(WritePng(sheets[0], ResolveStyle(picture, s, false, 100), 100, png).empty());
+    const QImage ours = QImage::fromData(QByteArray::fromStdString(png.bytes), "PNG");
+    QCOMPARE(ours.size(), theirs.size());
+    const double a = Unmatched(ours, theirs, 1), b = Unmatched(theirs, ours, 1);
+    qInfo("PostScript through Ghostscript vs our PNG: %.2f%% / %.2f%% of ink unmatched within 1 pixel", a * 100,
+          b * 100);
+    QVERIFY(a < 0.02 && b < 0.02);
+    QVERIFY(InkBox(ours).isValid());
+}
+
+void OutputTest::comparedWithHp2xx()
+{
+    if (QStandardPaths::findExecutable("hp2xx").isEmpty())
+        QSKIP("hp2xx is not installed");
+    QTemporaryDir dir;
+    // A file both understand: lines, circles and a rectangle, in plotter units.
+    const std::string file = "IN;SP1;PA0,0;PD4000,0,4000,3000,0,3000,0,0;PU;PA2000,1500;CI1000;"
+                             "PA500,500;PD3500,2500;PU;PA500,2500;PD3500,500;PU;PA2600,200;EA3800,800;";
+    QFile f(dir.filePath("a.hpgl"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(file.c_str());
+    f.close();
+    QProcess hp2xx;
+    hp2xx.start("hp2xx", {"-q", "-m", "png", "-d", "100", "-f", dir.filePath("h.png"), f.fileName()});
+    QVERIFY(hp2xx.waitForFinished(60000));
+    QCOMPARE(hp2xx.exitCode(), 0);
+    const QImage theirs = QImage(dir.filePath("h.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage ours = Png(Read(file), "/FV%", 100);
+    // Ours scaled to the box round hp2xx's ink; its thin lines stay as they are.
+    const QImage b = theirs.copy(InkBox(theirs));
+    const QImage a = Normalised(ours, b.size());
+    const double oursUnmatched = Unmatched(a, b, 2), theirsUnmatched = Unmatched(b, a, 2);
+    qInfo("our PNG vs hp2xx's (%dx%d vs %dx%d): %.2f%% of our ink and %.2f%% of theirs unmatched within 2 pixels",
+          ours.width(), ours.height(), theirs.width(), theirs.height(), oursUnmatched * 100, theirsUnmatched * 100);
+    QVERIFY(oursUnmatched < 0.08 && theirsUnmatched < 0.08);
+}
+
+// Plot files written by real programs: a corpus made now, and the checked-in fixtures.
+void OutputTest::realPlotFiles()
+{
+    QTemporaryDir dir;
+    QStringList files;
+    for (const QString& f : QDir(CONVERTER_FIXTURES).entryList({"*.hpgl"}))
+        files << QDir(CONVERTER_FIXTURES).filePath(f);
+    const int fixtures = int(files.size());
+    QVERIFY(fixtures >= 3);
+    auto make = [&](const QString& program, const QStringList& args, const QByteArray& input, const QString& name) {
+        QProcess p;
+        p.setStandardOutputFile(dir.filePath(name));
+        p.start(program, args);
+        p.write(input);
+        p.closeWriteChannel();
+        if (p.waitForFinished(30000) && p.exitCode() == 0)
+            files << dir.filePath(name);
+    };
+    bool generated = false;
+    if (!QStandardPaths::findExecutable("gnuplot").isEmpty()) {
+        generated = true;
+        make("gnuplot", {}, "set terminal hpgl\nset key box\nset title 'Histogram'\nset style fill solid\n"
+                            "plot [0:10] x**2 with boxes, 50*sin(x)+50 with lines lw 3\n", "gp-boxes.hpgl");
+        make("gnuplot", {}, "set terminal hpgl 8 eject\nset multiplot layout 1,2\nplot sin(x)\nplot cos(x)\nunset multiplot\n",
+             "gp-multiplot.hpgl");
+    }
+    if (!QStandardPaths::findExecutable("graph").isEmpty()) {
+        generated = true;
+        make("graph", {"-T", "hpgl", "-S", "3", "-L", "Spiral"}, "0 0\n1 3\n2 1\n3 4\n4 2\n", "graph-symbols.hpgl");
+        make("graph", {"-T", "hpgl", "--rotation", "90", "-C", "-m", "3"}, "0 0\n5 5\n10 0\n", "graph-rotated.hpgl");
+    }
+    for (const QString& path : files) {
+        const ReadResult r = ReadPlotFile(path.toStdString());
+        QVERIFY2(r.error.empty(), qPrintable(path + ": " + QString::fromStdString(r.error)));
+        QVERIFY2(r.stats.unknown == 0, qPrintable(path + ": " + QString::fromStdString(r.stats.Summary())));
+        QVERIFY(r.picture.pages[0].primitives.size() > 10);
+        StringOutput png;
+        const auto sheets = Sheets(r.picture, Parse("/FV%"), PageMode::Extent, 1);
+        QVERIFY(WritePng(sheets[0], ResolveStyle(r.picture, Parse("/FV%"), false, 50), 50, png).empty());
+        QVERIFY(!QImage::fromData(QByteArray::fromStdString(png.bytes), "PNG").isNull());
+    }
+    qInfo("%d fixtures and %d generated plot files read", fixtures, int(files.size()) - fixtures);
+    if (!generated)
+        QSKIP("neither gnuplot nor plotutils is installed: only the fixtures were read");
+}
+
+void OutputTest::programExitStatuses()
+{
+    QTemporaryDir dir;
+    const QString plot = dir.filePath("a.plt");
+    QFile f(plot);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(LShape) + "ZZ1;");
+    f.close();
+    Run r = Converter({"/p" + plot, "/F5"});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err, QString("rastrexw: device /F5 is not supported\n"));
+    r = Converter({"/p" + plot, "/FT*!"});
+    QCOMPARE(r.err, QString("rastrexw: device /FT*! is not supported\n"));
+    r = Converter({"/p" + dir.filePath("missing.plt"), "/FS/D" + dir.filePath("o.ps")});
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.err.startsWith("rastrexw: cannot open the plot file"));
+    r = Converter({"/p" + plot, "/FS/D" + dir.filePath("o.ps")});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QString("rastrexw: skipped 1 unknown and 0 malformed commands (ZZ x1)\n"));
+    r = Converter({"/p" + plot, "/FS/Q0"});
+    QCOMPARE(r.status, 2);
+}
+
+void OutputTest::destinations()
+{
+    QTemporaryDir dir;
+    const QString plot = dir.filePath("a.plt");
+    QFile f(plot);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(LShape);
+    f.close();
+    // A directory named Q3 in the way of the copies switch.
+    QVERIFY(QDir(dir.path()).mkdir("Q3"));
+    const QString out = dir.filePath("Q3/out.ps");
+    QCOMPARE(Converter({"/p" + plot, "/FS/D" + out + "/Q3"}).status, 0);
+    QFile written(out);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll().count("%%Page: "), 3);
+    // Appended twice; separate files numbered on.
+    const QString appended = dir.filePath("all.ps");
+    QCOMPARE(Converter({"/p" + plot, "/FS/D+" + appended}).status, 0);
+    QCOMPARE(Converter({"/p" + plot, "/FS/D+" + appended}).status, 0);
+    QFile both(appended);
+    QVERIFY(both.open(QIODevice::ReadOnly));
+    QCOMPARE(both.readAll().count("%%EOF"), 2);
+    QCOMPARE(Converter({"/p" + plot, "/FZ/D" + dir.filePath("OUT.000")}).status, 0);
+    QCOMPARE(Converter({"/p" + plot, "/FZ/D" + dir.filePath("OUT.000")}).status, 0);
+    QVERIFY(QFile::exists(dir.filePath("OUT.000")) && QFile::exists(dir.filePath("OUT.001")));
+    // Tiles of a one-picture device go to files of their own.
+    QCOMPARE(Converter({"/p" + plot, "/FZ/D" + dir.filePath("t.pcx") + "/B2,1,0"}).status, 0);
+    QVERIFY(QFile::exists(dir.filePath("t.pcx")) && QFile::exists(dir.filePath("t-2.pcx")));
+    // A file that cannot be written, and a port with no print service to take the job.
+    Run r = Converter({"/p" + plot, "/FS/D" + dir.filePath("none/x.ps")});
+    QVERIFY(r.status != 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("CUPS_SERVER", dir.filePath("no-such-socket"));
+    r = Converter({"/p" + plot, "/FS/DLPT1"}, env);
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.startsWith("rastrexw: cannot open port LPT1") || r.err.contains("print service cannot be reached"),
+             qPrintable(r.err));
+}
+
+void OutputTest::conventionalInterface()
+{
+    QTemporaryDir dir;
+    const QString plot = dir.filePath("a.hpgl");
+    QFile f(plot);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(LShape);
+    f.close();
+    QCOMPARE(Converter({"--output", dir.filePath("a.png"), "--dpi", "50", plot}).status, 0);
+    QCOMPARE(QImage(dir.filePath("a.png")).size(), QSize(55, 55));
+    QCOMPARE(Converter({"--output=" + dir.filePath("a.svg"), "--switches", "/COR", plot}).status, 0);
+    QFile svg(dir.filePath("a.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QVERIFY(svg.readAll().contains("stroke=\"#ff0000\""));
+    QCOMPARE(Converter({"--output", dir.filePath("a.pdf"), plot}).status, 0);
+    QFile pdf(dir.filePath("a.pdf"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.readAll().startsWith("%PDF"));
+    QCOMPARE(Converter({"--output", dir.filePath("a.ps"), plot}).status, 0);
+    QCOMPARE(Converter({"--output", dir.filePath("a.gif"), plot}).status, 2);
+    QCOMPARE(Converter({"--help"}).status, 0);
+    QCOMPARE(Converter({"--version"}).status, 0);
+    QCOMPARE(Converter({"--frobnicate", plot}).status, 2);
+    // Without a display the window cannot open: said so, and not 0.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    const Run r = Converter({plot}, env);
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.err.contains("no display"));
+}
+
+QTEST_GUILESS_MAIN(OutputTest)
+#include "tst_output.moc"

@@ -1,0 +1,332 @@
+// The plot-file reader: what each command puts into the picture, in plotter units, and how
+// it copes with files that are broken, huge or endless.
+
+#include "converter/Converter.h"
+#include "converter/HpglReader.h"
+
+#include <QtTest>
+
+#include <chrono>
+#include <functional>
+
+using namespace rastrex;
+
+namespace {
+
+// PE's base-64 encoding of one number: sign in the lowest bit, low digits first.
+std::string PeNumber(long v)
+{
+    unsigned long u = v >= 0 ? 2ul * v : 2ul * -v + 1;
+    std::string out;
+    while (true) {
+        const unsigned d = u & 63;
+        u >>= 6;
+        if (u) {
+            out.push_back(char(63 + d));
+        } else {
+            out.push_back(char(191 + d));
+            return out;
+        }
+    }
+}
+
+std::vector<PointF> PointsOf(const Page& page, std::size_t primitive)
+{
+    const Primitive& p = page.primitives.at(primitive);
+    return {page.points.begin() + p.first, page.points.begin() + p.first + p.count};
+}
+
+QString Pts(const std::vector<PointF>& pts)
+{
+    QStringList list;
+    for (const PointF& p : pts)
+        list << QString("%1,%2").arg(double(p.x)).arg(double(p.y));
+    return list.join(' ');
+}
+
+} // namespace
+
+class ReaderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drawing_data();
+    void drawing();
+    void fillsAndCircles();
+    void labelUsesTheStrokeFont();
+    void wrapperEscapesAreSkipped();
+    void skippedCommandsAreCounted();
+    void pages();
+    void noPicture();
+    void hostileInput_data();
+    void hostileInput();
+    void gigabyteOfOneCommand();
+    void pictureLimit();
+    void switchesReachTheReader();
+};
+
+// Each row: HP-GL, and the first stroke's points in plotter units.
+void ReaderTest::drawing_data()
+{
+    QTest::addColumn<QByteArray>("hpgl");
+    QTest::addColumn<QString>("points");
+
+    QTest::newRow("absolute") << QByteArray("IN;SP1;PU0,0;PD100,0,100,100;") << "0,0 100,0 100,100";
+    QTest::newRow("relative") << QByteArray("IN;SP1;PA100,100;PD;PR50,0,0,50;") << "100,100 150,100 150,150";
+    QTest::newRow("blanks for commas, no terminators") << QByteArray("IN SP1 PA 10 20 PD 30 40") << "10,20 30,40";
+    QTest::newRow("lower-case mnemonics") << QByteArray("in;sp1;pa5,5;pd15,5;") << "5,5 15,5";
+    QTest::newRow("user units") << QByteArray("IN;SP1;IP0,0,1000,1000;SC0,10,0,10;PA0,0;PD10,10,10,0;")
+                                << "0,0 1000,1000 1000,0";
+    QTest::newRow("isotropic scaling centres") << QByteArray("IN;SP1;IP0,0,2000,1000;SC0,10,0,10,1;PA0,0;PD10,10;")
+                                               << "500,0 1500,1000";
+    QTest::newRow("rotation 90") << QByteArray("IN;SP1;RO90;PA0,0;PD100,0;") << "0,0 0,100";
+    QTest::newRow("decimals and signs") << QByteArray("IN;SP1;PA-10.5,+20;PD.5,-1;") << "-10.5,20 0.5,-1";
+    QTest::newRow("encoded polyline")
+        << QByteArray(("IN;SP1;PE<=" + PeNumber(100) + PeNumber(200) + PeNumber(50) + PeNumber(0) + PeNumber(0) +
+                       PeNumber(-25) + ";")
+                          .c_str())
+        << "100,200 150,200 150,175";
+    // In 7-bit mode '_' is a last digit of 0 and 'a' one of 2, that is +1.
+    QTest::newRow("encoded, 7-bit") << QByteArray("IN;SP1;PE7<=__a_;") << "0,0 1,0";
+    QTest::newRow("internal dots are plotter units") << QByteArray("IN;SP1;PA0,0;PD1016,508;") << "0,0 1016,508";
+}
+
+void ReaderTest::drawing()
+{
+    QFETCH(QByteArray, hpgl);
+    QFETCH(QString, points);
+    const ReadResult r = ReadPlotBytes(hpgl.toStdString());
+    QVERIFY2(r.error.empty(), r.error.c_str());
+    QCOMPARE(r.stats.unknown + r.stats.malformed, 0u);
+    QCOMPARE(Pts(PointsOf(r.picture.pages.at(0), 0)), points);
+}
+
+void ReaderTest::fillsAndCircles()
+{
+    // A circle of radius 100 at the default chord angle (10 degrees): 36 chords, closed.
+    ReadResult r = ReadPlotBytes("IN;SP1;PA500,500;CI100;");
+    QVERIFY(r.error.empty());
+    const Page& circle = r.picture.pages[0];
+    QCOMPARE(circle.primitives.size(), std::size_t(1));
+    QCOMPARE(circle.primitives[0].count, 37u); // 36 chords, back to the start
+    QCOMPARE(double(circle.bounds.minX), 400.0);
+    QCOMPARE(double(circle.bounds.maxY), 600.0);
+
+    // The chord switch's default and bounds: 2 degrees asked, 5 is the least allowed.
+    ReaderOptions fine;
+    fine.chordMin = 5;
+    r = ReadPlotBytes("IN;SP1;PA0,0;CI100,2;", fine);
+    QCOMPARE(r.picture.pages[0].primitives[0].count, 73u);
+
+    // Rectangles and polygons fill; the rings of one polygon stay together.
+    r = ReadPlotBytes("IN;SP2;PA0,0;RA100,50;PA0,0;PM0;PD300,0,300,300,0,300;PM1;PU100,100;PD200,100,200,200;PM2;FP;EP;");
+    QVERIFY(r.error.empty());
+    const Page& page = r.picture.pages[0];
+    QCOMPARE(page.primitives[0].kind, PrimKind::Fill);
+    QCOMPARE(page.primitives[0].count, 4u);
+    QCOMPARE(page.primitives[0].pen, std::uint8_t(2));
+    QCOMPARE(page.primitives[1].kind, PrimKind::Fill);
+    QCOMPARE(page.primitives[2].kind, PrimKind::FillRing);
+    QCOMPARE(page.primitives[3].kind, PrimKind::Stroke); // EP draws the outline
+    QCOMPARE(r.stats.malformed, 0u);
+
+    // Pen widths and colours as the file sets them.
+    r = ReadPlotBytes("IN;PC3,10,20,30;PW0.7,3;SP3;PA0,0;PD5,5;");
+    QCOMPARE(r.picture.pages[0].primitives[0].width, 0.7f);
+    QVERIFY(r.picture.pens.colourSet[3]);
+    QCOMPARE(r.picture.pens.colour[3], (Rgb{10, 20, 30}));
+}
+
+void ReaderTest::labelUsesTheStrokeFont()
+{
+    // "A" is a caret and a bar: two strokes. 0.5 cm is 200 plotter units: the glyph is 200
+    // wide, the cap height 200, and the next character starts 1.5 widths on.
+    ReadResult r = ReadPlotBytes("IN;SP1;PA1000,1000;SI0.5,0.5;LBA\x03PD;PR10,0;");
+    QVERIFY2(r.error.empty(), r.error.c_str());
+    const Page& page = r.picture.pages[0];
+    QCOMPARE(page.primitives.size(), std::size_t(3));
+    QCOMPARE(Pts(PointsOf(page, 0)), QString("1000,1000 1100,1200 1200,1000"));
+    QCOMPARE(Pts(PointsOf(page, 2)), QString("1300,1000 1310,1000"));
+
+    // A terminator of the file's choice, a direction, and a label origin that centres.
+    r = ReadPlotBytes("IN;SP1;DT#;DI0,1;SI0.5,0.5;PA0,0;LO5;LBI#");
+    QVERIFY2(r.error.empty(), r.error.c_str());
+    // "I" written upwards: its stem runs along y, centred on the start point.
+    const Bounds& b = r.picture.pages[0].bounds;
+    QVERIFY(b.Height() > b.Width());
+    QVERIFY(std::fabs((b.minY + b.maxY) / 2) < 60);
+}
+
+void ReaderTest::wrapperEscapesAreSkipped()
+{
+    // A PCL job around HP-GL/2 with a raster row whose bytes look like commands, and the
+    // plotter instructions gnuplot writes in front of its HP-GL.
+    const std::string pcl = std::string("\x1b" "E\x1b%-12345X\x1b&l1O\x1b%0B") + "IN;SP1;PA0,0;PD10,10;" +
+                            "\x1b%0A\x1b*b6WPD9,9;" + "\x1b%0BPU;PA20,20;PD30,30;\x1b%0A\x1b" "E";
+    ReadResult r = ReadPlotBytes(pcl);
+    QVERIFY2(r.error.empty(), r.error.c_str());
+    QCOMPARE(r.picture.pages[0].primitives.size(), std::size_t(2));
+    QCOMPARE(r.stats.unknown + r.stats.malformed, 0u);
+
+    r = ReadPlotBytes("\x1b.Y\n\x1b.I81;;17:\x1b.N;19:\x1b.M500:\nIN;SP1;PA0,0;PD5,5;\x1b.Z");
+    QVERIFY(r.error.empty());
+    QCOMPARE(r.stats.unknown + r.stats.malformed, 0u);
+}
+
+void ReaderTest::skippedCommandsAreCounted()
+{
+    const ReadResult r = ReadPlotBytes("IN;SP1;ZZ1,2;QQ;PA0,0;PD10;CI;PD10,10;SC5,5,0,1;PD20,20;");
+    QVERIFY(r.error.empty());
+    QCOMPARE(r.stats.unknown, 2u);
+    QCOMPARE(r.stats.malformed, 3u); // the odd PD, CI without a radius, SC without extent
+    QCOMPARE(r.stats.unknownNames.at("ZZ"), 1u);
+    QVERIFY(QString::fromStdString(r.stats.Summary()).contains("2 unknown and 3 malformed"));
+    // Drawing goes on after them.
+    QCOMPARE(Pts(PointsOf(r.picture.pages[0], 0)), QString("0,0 10,10 20,20"));
+}
+
+void ReaderTest::pages()
+{
+    const std::string file = "IN;SP1;PA0,0;PD1,1;PG;PG;PA5,5;PD6,6;PG;";
+    ReadResult all = ReadPlotBytes(file);
+    QCOMPARE(all.picture.pages.size(), std::size_t(2)); // an empty page between is no page
+    ReaderOptions second;
+    second.page = 2;
+    ReadResult r = ReadPlotBytes(file, second);
+    QCOMPARE(r.picture.pages.size(), std::size_t(1));
+    QCOMPARE(double(r.picture.pages[0].bounds.minX), 5.0);
+    second.page = 3;
+    r = ReadPlotBytes(file, second);
+    QCOMPARE(QString::fromStdString(r.error), QString("page 3 is not in the plot file (it has 2 pages)"));
+}
+
+void ReaderTest::noPicture()
+{
+    for (const char* file : {"", "IN;SP1;PU;PA100,100;", "\x1b" "E\x1b" "E", "SP0;PD1,1,2,2;", "garbage without commands 123"}) {
+        const ReadResult r = ReadPlotBytes(file);
+        QCOMPARE(QString::fromStdString(r.error), QString("the plot file holds no picture"));
+    }
+}
+
+using Check = std::function<void(const ReadResult&)>;
+Q_DECLARE_METATYPE(Check)
+
+void ReaderTest::hostileInput_data()
+{
+    QTest::addColumn<QByteArray>("hpgl");
+    QTest::addColumn<Check>("check");
+
+    QTest::newRow("huge coordinates are clamped")
+        << QByteArray("IN;SP1;PA99999999999999999999999,5;PD-99999999999999999999,-5;")
+        << Check([](const ReadResult& r) {
+               QVERIFY(r.error.empty());
+               QVERIFY(std::isfinite(r.picture.pages[0].bounds.maxX));
+               QCOMPARE(double(r.picture.pages[0].bounds.maxX), 1073741824.0);
+           });
+    QTest::newRow("zero scaling is refused, drawing goes on unscaled")
+        << QByteArray("IN;SP1;SC0,0,0,0;PA10,10;PD20,20;")
+        << Check([](const ReadResult& r) {
+               QCOMPARE(r.stats.malformed, 1u);
+               QCOMPARE(double(r.picture.pages[0].bounds.maxX), 20.0);
+           });
+    QTest::newRow("input window and point factor of zero")
+        << QByteArray("IN;SP1;SC0,0,0,0,2;IP5,5,5,5;PA1,1;PD2,2;")
+        << Check([](const ReadResult& r) { QVERIFY(r.error.empty()); });
+    QTest::newRow("endless PE")
+        << (QByteArray("IN;SP1;PE<=") + QByteArray(2'000'000, 'A'))
+        << Check([](const ReadResult& r) {
+               QVERIFY(r.stats.malformed >= 1);
+               QVERIFY(!r.error.empty()); // nothing was ever terminated, so nothing was drawn
+           });
+    QTest::newRow("endless label")
+        << (QByteArray("IN;SP1;PA0,0;LB") + QByteArray(300'000, 'x'))
+        << Check([](const ReadResult& r) {
+               QVERIFY(r.error.empty());
+               QVERIFY(r.stats.malformed >= 1); // cut at 65536 characters
+           });
+    QTest::newRow("raster data announced beyond the end")
+        << QByteArray("IN;SP1;PA0,0;PD1,1;\x1b*b999999999W")
+        << Check([](const ReadResult& r) { QVERIFY(r.error.empty()); });
+    QTest::newRow("a lone letter and binary noise")
+        << QByteArray("IN;SP1;P\x01\xff\xfe;PA0,0;PD3,3;X")
+        << Check([](const ReadResult& r) {
+               QVERIFY(r.error.empty());
+               QCOMPARE(r.stats.malformed, 2u);
+           });
+}
+
+void ReaderTest::hostileInput()
+{
+    QFETCH(QByteArray, hpgl);
+    QFETCH(Check, check);
+    check(ReadPlotBytes(std::string(hpgl.constData(), std::size_t(hpgl.size()))));
+}
+
+// One command a gigabyte long, fed as a file is read: pen-up pairs never grow the picture,
+// so it takes bounded memory and ends with a clear answer.
+void ReaderTest::gigabyteOfOneCommand()
+{
+    const std::string chunk = [] {
+        std::string c;
+        while (c.size() < (1 << 20))
+            c += "1234,5678,";
+        return c;
+    }();
+    HpglReader reader;
+    reader.Feed("IN;SP1;PA0,0;PD1,1;PU", 22);
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t fed = 0;
+    while (fed < (std::size_t(1) << 30)) {
+        reader.Feed(chunk.data(), chunk.size());
+        fed += chunk.size();
+    }
+    const ReadResult r = reader.Finish();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    QVERIFY2(r.error.empty(), r.error.c_str());
+    QCOMPARE(r.picture.pages[0].points.size(), std::size_t(2));
+    qInfo("1 GiB of one command read in %.1f s", seconds);
+}
+
+void ReaderTest::pictureLimit()
+{
+    ReaderOptions small;
+    small.maxPoints = 1000;
+    std::string file = "IN;SP1;PA0,0;PD";
+    for (int i = 0; i < 2000; ++i)
+        file += std::to_string(i % 2) + "," + std::to_string(i) + ",";
+    const ReadResult r = ReadPlotBytes(file, small);
+    QCOMPARE(QString::fromStdString(r.error), QString("picture too large: more than 1000 points"));
+}
+
+// What the switch part asks of the reader: page, chord angles, grid, enhanced font, pens.
+void ReaderTest::switchesReachTheReader()
+{
+    const std::string file = "IN;PC1,255,0,0;PW0.5;SP1;PA0,0;CI1000,1;PD;PA333,333;PU;LBA\x03PG;PA0,0;PD5,5;";
+    auto read = [&](const char* part) {
+        const SwitchParse p = ParseSwitches(part);
+        if (!p.ok)
+            qFatal("%s", p.error.c_str());
+        return ReadPlotBytes(file, ReaderOptionsFor(p.switches));
+    };
+    ReadResult r = read("/FV%");
+    QCOMPARE(r.picture.pages.size(), std::size_t(2));
+    QCOMPARE(r.picture.pages[0].primitives[0].count, 73u); // 1 degree asked, 5 at least: 72 chords
+    QCOMPARE(r.picture.pages[0].primitives[1].width, 0.5f);
+    QVERIFY(r.picture.pens.colourSet[1]);
+    r = read("/FV%/N2");
+    QCOMPARE(r.picture.pages.size(), std::size_t(1));
+    QCOMPARE(double(r.picture.pages[0].bounds.maxX), 5.0);
+    r = read("/FV%/Z30,20,40");
+    QCOMPARE(r.picture.pages[0].primitives[0].count, 19u); // kept at 20 degrees
+    r = read("/FV%/R100"); // a grid of 1/100 inch: 333 plotter units become 335.28
+    QCOMPARE(double(r.picture.pages[0].points[r.picture.pages[0].primitives[1].first + 1].x), double(float(33 * 10.16)));
+    r = read("/FV%/ZE");
+    QCOMPARE(r.picture.pages[0].primitives.back().width, 0.875f); // the label, 1.75 times 0.5 mm
+    QCOMPARE(r.picture.pages[0].primitives[1].width, 0.5f);
+    r = read("/FV%/Y1");
+    QVERIFY(!r.picture.pens.colourSet[1]);
+    QCOMPARE(r.picture.pages[0].primitives[1].width, -1.0f);
+}
+
+QTEST_APPLESS_MAIN(ReaderTest)
+#include "tst_reader.moc"
