@@ -18,6 +18,13 @@ function(varko_library name)
     endif()
 endfunction()
 
+# Qt keeps runtime files where XDG_RUNTIME_DIR says, else in a directory of its own that it
+# makes in the temporary directory; the suites keep theirs in the build tree. Qt wants it
+# private to the user.
+set(VARKO_TEST_RUNTIME ${CMAKE_BINARY_DIR}/test-runtime)
+file(MAKE_DIRECTORY ${VARKO_TEST_RUNTIME})
+file(CHMOD ${VARKO_TEST_RUNTIME} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
 # varko_test(<name> SOURCES <files>... [DEPS <targets>...])
 # A Qt Test suite run by CTest under the offscreen platform.
 function(varko_test name)
@@ -27,6 +34,6 @@ function(varko_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Test)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VARKO_TEST_BIN=${CMAKE_BINARY_DIR}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VARKO_TEST_BIN=${CMAKE_BINARY_DIR};XDG_RUNTIME_DIR=${VARKO_TEST_RUNTIME}"
         TIMEOUT 300)
 endfunction()

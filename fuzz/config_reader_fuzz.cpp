@@ -2,8 +2,7 @@
 // crashing or overrunning, a loaded configuration must be stable: once saved and loaded
 // again it saves to the same bytes every time.
 
-#include "config/ConfigFile.h"
-#include "config/TextFile.h"
+#include "ConfigFuzz.h"
 
 #include <climits>
 #include <cstdint>
@@ -16,6 +15,8 @@
 namespace {
 
 using namespace varko;
+using fuzz::Check;
+using fuzz::THolder;
 
 struct TQuietUi : TConfigUi {
     int shown = 0;
@@ -25,22 +26,6 @@ struct TQuietUi : TConfigUi {
         return IDOK;
     }
 };
-
-struct THolder {
-    TSettings s;
-    FixedText<17> printPlotter{"/FW%"};
-    FixedText<17> displayType{"/FV%"};
-    bool optResMenu = false;
-    TConfigTarget Target() { return {s, printPlotter, displayType, optResMenu}; }
-};
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 std::string TempName(const char* which)
 {
@@ -129,15 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(ReadConfiguration(ui, output, third.Target()).status == TLoadStatus::Loaded, "reload");
     Check(Save(third, output) == twice, "saved configuration is not stable");
 
-    std::size_t start = 0;
-    int lines = 0;
-    while (start < twice.size()) {
-        const std::size_t end = twice.find("\r\n", start);
-        Check(end != std::string::npos, "line without CR LF");
-        Check(end - start <= MaxLineLength, "line over 255 characters");
-        start = end + 2;
-        ++lines;
-    }
-    Check(lines == ConfigLineCount, "not 147 lines");
+    fuzz::CheckWrittenConfiguration(twice);
     return 0;
 }

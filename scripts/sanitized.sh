@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the configuration suites and the main-window suites with AddressSanitizer and
-# UndefinedBehaviorSanitizer in a build directory of their own and runs them.
+# Builds the configuration suites, the main-window suites and the suites of the listing, the
+# file dialog and the launcher with AddressSanitizer and UndefinedBehaviorSanitizer in a build
+# directory of their own and runs them.
 # Usage: scripts/sanitized.sh [build-root]   (default: <repository>/build)
 set -euo pipefail
 
@@ -8,7 +9,8 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 root=${1:-$repo/build}
 build=$root/sanitized
 config=(config_textfile_test config_file_test config_commands_test)
-windows=(tst_shell tst_browser_window tst_print_commands tst_configuration tst_autoplot tst_autoplot_reliability)
+windows=(tst_shell tst_browser_window tst_print_commands tst_print_quit tst_configuration tst_autoplot
+         tst_autoplot_reliability tst_dir_list tst_file_dialog tst_launch_launcher)
 
 cmake -S "$repo" -B "$build" -DVARKO_SANITIZE=ON -DVARKO_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" --target "${config[@]}" "${windows[@]}"

@@ -58,7 +58,7 @@ bool TBrowser::List(std::string spec, unsigned attributes, TListBox& list)
     const bool enterPlainDirectory = &list == &c_.directories;
     if (!DlgDirList(spec, attributes, entries, shown, enterPlainDirectory))
         return false;
-    list.SetStrings(entries); // already in the list's order
+    list.SetStrings(std::move(entries)); // already in the list's order
     c_.path.SetText(shown);
     return true;
 }
@@ -76,6 +76,7 @@ bool TBrowser::ListMatching()
 
 void TBrowser::ListAtStart()
 {
+    listed_ = true;
     if (!ListDirectories(c_.settings.PlotFilePath.str()))
         ShowError("Error reading drives/directories");
     c_.settings.FileMask = c_.mask.GetText();
@@ -104,8 +105,12 @@ void TBrowser::OpenDirectory(bool byEnter)
 void TBrowser::MaskChanged()
 {
     c_.settings.FileMask = c_.mask.GetText();
-    ListMatching(); // a mask that cannot be listed shows no message
-    UpdateMatchingCaption();
+    // Setup puts the mask in before its first listing, which lists the plot-file directory
+    // with it: listing the directory Varko was started in first would only be thrown away.
+    if (listed_) {
+        ListMatching(); // a mask that cannot be listed shows no message
+        UpdateMatchingCaption();
+    }
     c_.settings.ConfigChanged = true;
 }
 

@@ -62,6 +62,7 @@ private:
     void ShowError(const char* caption);
 
     TBrowserControls c_;
+    bool listed_ = false; // the listings of setup have been made
 };
 
 } // namespace varko

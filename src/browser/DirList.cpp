@@ -459,4 +459,36 @@ std::string FullPathOf(std::string_view entry)
     return JoinPath(CurrentDirectoryText(), entry);
 }
 
+std::string WithExtension(const std::string& path, std::string_view extension)
+{
+    std::string exact = path + std::string(extension);
+#ifndef _WIN32
+    struct stat info;
+    if (extension.empty() || ::stat(exact.c_str(), &info) == 0)
+        return exact;
+    const std::size_t nameStart = FilePartStart(path);
+    const std::string directory = path.substr(0, nameStart);
+    const std::string_view name = std::string_view(path).substr(nameStart);
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!dir)
+        return exact;
+    const std::string foldedExtension = FoldCase(extension);
+    std::vector<Row> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view candidate = entry->d_name;
+        if (candidate.size() != exact.size() - nameStart || candidate.substr(0, name.size()) != name ||
+            FoldCase(candidate.substr(name.size())) != foldedExtension)
+            continue;
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
+            AddRow(found, std::string(candidate));
+    }
+    ::closedir(dir);
+    if (!found.empty()) {
+        SortRows(found);
+        return directory + found.front().text;
+    }
+#endif
+    return exact;
+}
+
 } // namespace varko

@@ -94,4 +94,11 @@ std::string NameOf(std::string_view path);
 // The full path of an entry of the matching list, against the process's current directory.
 std::string FullPathOf(std::string_view entry);
 
+// `path` (a file name typed without an extension) with the default `extension` added. The
+// listings match without regard to case, so where the file system tells cases apart an
+// existing file whose name is the typed one followed by the extension in another case is the
+// one meant (in list order when there are several); the typed name keeps its own case, and
+// without such a file the extension is added as it is.
+std::string WithExtension(const std::string& path, std::string_view extension);
+
 } // namespace varko

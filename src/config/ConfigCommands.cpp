@@ -97,7 +97,7 @@ TSaveStatus SaveConfiguration(TConfigUi& ui, TConfigTarget target, const std::st
     }
     if (!SaveConfigurationFile(ui, name, target))
         return TSaveStatus::Failed;
-    WriteVarkoIni(ui, iniDirectory, s);
+    WriteVarkoIni(ui, iniDirectory, s.ConfigFileName.str());
     s.ConfigChanged = false;
     return TSaveStatus::Saved;
 }
@@ -135,6 +135,17 @@ TLoadResult LoadConfiguration(TConfigUi& ui, TConfigTarget target, TRecentList* 
     if (result.status == TLoadStatus::Loaded)
         s.ConfigChanged = false;
     return result;
+}
+
+void TLastConfiguration::LoadFailed(const std::string& name, const std::string& previous)
+{
+    before_ = ToRecord(previous);
+    failed_ = name;
+}
+
+std::string TLastConfiguration::ToRecord(const std::string& current) const
+{
+    return !failed_.empty() && current == failed_ ? before_ : current;
 }
 
 std::optional<TLoadResult> OpenRecentConfiguration(TConfigUi& ui, TConfigTarget target,

@@ -81,6 +81,23 @@ int AskSaveBeforeLoad(TConfigUi& ui, const TSettings& s);
 TLoadResult LoadConfiguration(TConfigUi& ui, TConfigTarget target, TRecentList* addPreviousTo,
                               const std::string& previousName);
 
+// The configuration that VARKO.INI names when Varko ends: the one in use, unless its load
+// failed; then the one in use before that load, so that the failure does not come back at
+// every start.
+class TLastConfiguration {
+public:
+    // The load of `name` failed while `previous` was the configuration in use.
+    void LoadFailed(const std::string& name, const std::string& previous);
+    // A configuration was loaded or saved whole.
+    void Settled() { failed_.clear(); }
+    // What to record while ConfigFileName is `current`.
+    std::string ToRecord(const std::string& current) const;
+
+private:
+    std::string failed_;
+    std::string before_;
+};
+
 // Recent item i (1 to 5). Nothing happens when i is above the count. When its file is gone
 // the user is offered its removal (the list may change; nullopt). Otherwise the current
 // configuration goes to the list, ConfigChanged is dropped and entry i is loaded without the

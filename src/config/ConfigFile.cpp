@@ -1,19 +1,11 @@
 #include "config/ConfigFile.h"
 
-#include "config/FilePath.h"
 #include "config/TextFile.h"
 
 #include <cstdlib>
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 namespace varko {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -326,25 +318,6 @@ bool WriteLines(TConfigUi& ui, TTextFile& file, const TConfigTarget& target)
     return true;
 }
 
-// Saving through a symbolic link replaces the file it points to, not the link.
-std::string SaveTargetOf(const std::string& path)
-{
-    std::error_code ec;
-    const fs::path p = PathFromText(path);
-    if (fs::is_symlink(p, ec)) {
-        const fs::path real = fs::canonical(p, ec);
-        if (!ec)
-            return TextFromPath(real);
-    }
-    return path;
-}
-
-void RemoveQuietly(const std::string& name)
-{
-    std::error_code ec;
-    fs::remove(PathFromText(name), ec);
-}
-
 // Parses an optionally signed decimal after leading blanks; nothing may follow the digits.
 bool ParseDecimal(std::string_view value, long min, long max, long& out)
 {
@@ -476,76 +449,18 @@ bool WriteConfiguration(TConfigUi& ui, const std::string& path, TConfigTarget ta
     return status == 0;
 }
 
-std::string PendingSaveName(const std::string& path)
-{
-    // Never a file of the user's: the first of name.new, name.new1, name.new2 ... not there.
-    std::string pending = path + ".new";
-    std::error_code ec;
-    for (int n = 1; fs::symlink_status(PathFromText(pending), ec).type() != fs::file_type::not_found; ++n)
-        pending = path + ".new" + std::to_string(n);
-    return pending;
-}
-
-namespace {
-
-// A file the user made read-only is not replaced behind their back: writing it in place
-// would fail, so the save fails as that write would.
-bool MayReplace(const std::string& path)
-{
-    std::error_code ec;
-    const fs::path target = PathFromText(path);
-    if (!fs::exists(target, ec))
-        return true;
-#ifdef _WIN32
-    return (fs::status(target, ec).permissions() & fs::perms::owner_write) != fs::perms::none;
-#else
-    return ::access(target.c_str(), W_OK) == 0;
-#endif
-}
-
-} // namespace
-
 bool SaveConfigurationFile(TConfigUi& ui, const std::string& path, TConfigTarget target)
 {
-    const std::string finalName = SaveTargetOf(path);
-    if (!MayReplace(finalName)) {
-        ReportIoFailure(ui);
-        return false;
-    }
-    const std::string pending = PendingSaveName(finalName);
-
     TTextFile file;
-    std::string unused;
-    int status = 0;
-    TextFileOp(ui, 'S', pending, file, unused, status);
-    TextFileOp(ui, 'R', "", file, unused, status);
-    if (status != 0)
+    file.Bind(path);
+    if (file.CreateReplacement(ConfigSignature) != 0) {
+        ReportIoFailure(ui);
         return false; // nothing was created
-    if (!WriteLines(ui, file, target)) {
-        RemoveQuietly(pending);
-        return false;
     }
-    TextFileOp(ui, 'F', "", file, unused, status);
-    if (status != 0) {
-        file.Close();
-        RemoveQuietly(pending);
-        return false;
-    }
-    TextFileOp(ui, 'C', "", file, unused, status);
-    if (status != 0) {
-        RemoveQuietly(pending);
-        return false;
-    }
-
-    // The new file takes over the old one's permissions before it takes its place.
-    std::error_code ec;
-    const fs::file_status old = fs::status(PathFromText(finalName), ec);
-    if (!ec && fs::is_regular_file(old))
-        fs::permissions(PathFromText(pending), old.permissions(), ec);
-
-    TextFileOp(ui, 'M', finalName, file, unused, status);
-    if (status != 0) {
-        RemoveQuietly(pending);
+    if (!WriteLines(ui, file, target))
+        return false; // reported; WriteKeyLine has closed the file, which drops it
+    if (file.Commit() != 0) {
+        ReportIoFailure(ui);
         return false;
     }
     return true;

@@ -86,8 +86,9 @@ const char* BooleanText(bool value);
 bool PassesVersionTest(std::string_view firstLine);
 
 // Reads the configuration at `path` into `target`: first line and version test, then lines
-// 2 to 147; missing lines read as empty and lines after 147 are never read. Values are cut to
-// each setting's capacity. `afterVersionTest` runs once the first line has passed, before
+// 2 to 147; missing lines read as empty and lines after 147 are never read. Only a regular
+// file is read, and no more than MaxReadBytes of it (what lies beyond reads as the end of the
+// file). Values are cut to each setting's capacity. `afterVersionTest` runs once the first line has passed, before
 // anything is stored. Failures are reported through `ui`. ConfigChanged is not touched.
 TLoadResult ReadConfiguration(TConfigUi& ui, const std::string& path, TConfigTarget target,
                               const std::function<void()>& afterVersionTest = {});
@@ -97,13 +98,14 @@ TLoadResult ReadConfiguration(TConfigUi& ui, const std::string& path, TConfigTar
 // The caller refreshes PlotFilePath and FileMask from the browser first.
 bool WriteConfiguration(TConfigUi& ui, const std::string& path, TConfigTarget target);
 
-// Saves the configuration safely: the lines go to a new file beside `path`, which takes the
-// place of the old one only when all 147 lines are written, flushed and closed. On any
-// failure the old file stays as it was and the new one is removed. Failures are reported
-// through `ui` once. Returns true when the file at `path` holds the new configuration.
-bool SaveConfigurationFile(TConfigUi& ui, const std::string& path, TConfigTarget target);
+// How every configuration file begins: the key of its first line.
+inline constexpr const char* ConfigSignature = "Configuration File|";
 
-// The name of the new file that SaveConfigurationFile writes beside `path`.
-std::string PendingSaveName(const std::string& path);
+// Saves the configuration safely: the lines go to a replacement of the file at `path`
+// (TTextFile::CreateReplacement), which takes the old one's place only when all 147 lines
+// are written and synced. On any failure the old file stays as it was and the new one is
+// gone. Failures are reported through `ui` once. Returns true when the file at `path` holds
+// the new configuration.
+bool SaveConfigurationFile(TConfigUi& ui, const std::string& path, TConfigTarget target);
 
 } // namespace varko

@@ -9,8 +9,13 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <share.h>
+#include <sys/stat.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -29,26 +34,126 @@ int LastError()
     return errno != 0 ? errno : EIO;
 }
 
-std::FILE* OpenFile(const std::string& name, const char* mode)
-{
 #ifdef _WIN32
-    std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
-    return _wfopen(PathFromText(name).c_str(), wideMode.c_str());
-#else
-    return std::fopen(name.c_str(), mode);
-#endif
+
+int OpenFile(const std::string& name, int flags, const wchar_t* mode, std::FILE*& file)
+{
+    int fd = -1;
+    if (_wsopen_s(&fd, PathFromText(name).c_str(), flags | _O_BINARY, _SH_DENYNO, _S_IREAD | _S_IWRITE) != 0)
+        return LastError();
+    file = _wfdopen(fd, mode);
+    if (!file) {
+        const int error = LastError();
+        _close(fd);
+        return error;
+    }
+    return 0;
+}
+
+int OpenForReading(const std::string& name, std::FILE*& file)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(PathFromText(name), ec);
+    if (ec)
+        return ec.value() != 0 ? ec.value() : ENOENT;
+    if (fs::is_directory(status))
+        return EISDIR;
+    if (!fs::is_regular_file(status))
+        return EINVAL;
+    return OpenFile(name, _O_RDONLY, L"rb", file);
 }
 
 int SyncToDevice(std::FILE* file)
 {
-#ifdef _WIN32
     return _commit(_fileno(file)) == 0 ? 0 : LastError();
+}
+
 #else
+
+// Opens without ever waiting (a pipe with nobody at its other end would wait for ever), then
+// lets the file block as files do.
+int OpenFile(const std::string& name, int flags, const char* mode, std::FILE*& file)
+{
+    const int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0)
+        return LastError();
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0)
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    file = ::fdopen(fd, mode);
+    if (!file) {
+        const int error = LastError();
+        ::close(fd);
+        return error;
+    }
+    return 0;
+}
+
+// Only a regular file is read: it is looked at before it is opened (a device is never
+// opened), and again once open.
+int OpenForReading(const std::string& name, std::FILE*& file)
+{
+    struct stat info;
+    if (::stat(name.c_str(), &info) != 0)
+        return LastError();
+    if (!S_ISREG(info.st_mode))
+        return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    if (const int status = OpenFile(name, O_RDONLY, "rb", file); status != 0)
+        return status;
+    const bool known = ::fstat(::fileno(file), &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        const int error = !known ? LastError() : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        std::fclose(file);
+        file = nullptr;
+        return error;
+    }
+    return 0;
+}
+
+int SyncToDevice(std::FILE* file)
+{
     if (::fsync(fileno(file)) == 0)
         return 0;
     // Devices and pipes cannot be synced; that is no failure of the data written.
     return (errno == EINVAL || errno == EROFS || errno == ENOTSUP) ? 0 : LastError();
+}
+
 #endif
+
+// Whether the file at `name` is a replacement left by a save that was killed: a regular file
+// (not a link) that is empty or begins as such a file does.
+bool IsLeftover(const std::string& name, std::string_view signature)
+{
+    std::error_code ec;
+    if (fs::symlink_status(PathFromText(name), ec).type() != fs::file_type::regular)
+        return false;
+    std::FILE* file = nullptr;
+    if (OpenForReading(name, file) != 0)
+        return false;
+    std::string start(signature.size(), '\0');
+    const std::size_t got = std::fread(start.data(), 1, start.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed && signature.substr(0, got) == std::string_view(start).substr(0, got);
+}
+
+// Creates the one temporary file of a replacement, taking over a leftover of an earlier one.
+int CreateTemporary(const std::string& name, std::string_view signature, std::FILE*& file)
+{
+#ifdef _WIN32
+    const int flags = _O_WRONLY | _O_CREAT | _O_EXCL;
+    const wchar_t* mode = L"wb";
+#else
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+    const char* mode = "wb";
+#endif
+    int status = OpenFile(name, flags, mode, file);
+    if (status == EEXIST && IsLeftover(name, signature)) {
+        std::error_code ec;
+        fs::remove(PathFromText(name), ec);
+        status = OpenFile(name, flags, mode, file);
+    }
+    return status;
 }
 
 } // namespace
@@ -60,36 +165,57 @@ void ReportIoFailure(TConfigUi& ui)
 
 TTextFile::~TTextFile()
 {
+    Drop();
+}
+
+void TTextFile::Drop()
+{
     if (file_)
         std::fclose(file_);
+    file_ = nullptr;
+    mode_ = Mode::Closed;
+    if (replacing_ && named_) {
+        std::error_code ec;
+        fs::remove(PathFromText(temporary_), ec);
+    }
+    replacing_ = false;
+    named_ = false;
 }
 
 void TTextFile::Bind(std::string name)
 {
-    if (file_) {
-        std::fclose(file_);
-        file_ = nullptr;
-        mode_ = Mode::Closed;
-    }
+    Drop();
     name_ = std::move(name);
 }
 
 int TTextFile::OpenWith(const char* mode, Mode as)
 {
-    if (file_) {
-        std::fclose(file_);
-        file_ = nullptr;
-        mode_ = Mode::Closed;
-    }
+    Drop();
     if (name_.empty())
         return ENOENT;
     errno = 0;
-    file_ = OpenFile(name_, mode);
-    if (!file_)
-        return LastError();
+    int status = 0;
+    const std::string_view how(mode);
+#ifdef _WIN32
+    if (as == Mode::Read)
+        status = OpenForReading(name_, file_);
+    else
+        status = OpenFile(name_, how == "wb" ? _O_WRONLY | _O_CREAT | _O_TRUNC : _O_RDWR,
+                          how == "wb" ? L"wb" : L"r+b", file_);
+#else
+    if (as == Mode::Read)
+        status = OpenForReading(name_, file_);
+    else
+        status = OpenFile(name_, how == "wb" ? O_WRONLY | O_CREAT | O_TRUNC : O_RDWR, mode, file_);
+#endif
+    if (status != 0) {
+        file_ = nullptr;
+        return status;
+    }
     if (as == Mode::Write)
         std::setvbuf(file_, nullptr, _IOFBF, WriteBufferSize);
     mode_ = as;
+    position_ = 0;
     return 0;
 }
 
@@ -100,7 +226,8 @@ int TTextFile::Create()
 
 int TTextFile::Append()
 {
-    // "r+" fails for a missing file, as appending to a file that does not exist must.
+    // Opening for update fails for a missing file, as appending to a file that does not
+    // exist must.
     if (int status = OpenWith("r+b", Mode::Write); status != 0)
         return status;
     if (std::fseek(file_, 0, SEEK_END) != 0) {
@@ -113,13 +240,6 @@ int TTextFile::Append()
 
 int TTextFile::Open()
 {
-    // Opening a directory for reading succeeds on some systems; it is not a text file.
-    std::error_code ec;
-    if (!name_.empty() && fs::is_directory(PathFromText(name_), ec)) {
-        if (file_)
-            Close();
-        return EISDIR;
-    }
     return OpenWith("rb", Mode::Read);
 }
 
@@ -127,11 +247,152 @@ int TTextFile::Close()
 {
     if (!file_)
         return EBADF;
+    if (replacing_) {
+        Drop(); // not committed: the old file stays as it was
+        return 0;
+    }
     errno = 0;
     const int result = std::fclose(file_);
     file_ = nullptr;
     mode_ = Mode::Closed;
     return result == 0 ? 0 : LastError();
+}
+
+std::string TTextFile::TemporaryNameOf(const std::string& name)
+{
+    const fs::path path = PathFromText(name);
+    std::string temporary = ".";
+    temporary += TextFromPath(path.filename());
+    temporary += ".tmp";
+    return TextFromPath(path.parent_path() / PathFromText(temporary));
+}
+
+int TTextFile::CreateReplacement(std::string_view signature)
+{
+    Drop();
+    if (name_.empty())
+        return ENOENT;
+    std::error_code ec;
+    std::string target = name_;
+    if (fs::is_symlink(PathFromText(name_), ec)) {
+        const fs::path real = fs::canonical(PathFromText(name_), ec);
+        if (!ec)
+            target = TextFromPath(real);
+    }
+    // A file the user made read-only is not replaced behind their back: writing it in place
+    // would fail, so the replacement fails as that write would.
+    const fs::file_status status = fs::status(PathFromText(target), ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return ec.value();
+    if (fs::exists(status)) {
+        if (fs::is_directory(status))
+            return EISDIR;
+        if (!fs::is_regular_file(status))
+            return EINVAL;
+#ifdef _WIN32
+        if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
+            return EACCES;
+#else
+        if (::access(target.c_str(), W_OK) != 0)
+            return LastError();
+#endif
+    }
+
+    const std::string temporary = TemporaryNameOf(target);
+    bool named = true;
+    errno = 0;
+#if defined(__linux__) && defined(O_TMPFILE)
+    // An anonymous file in the target's directory, named only once it is complete (through
+    // /proc, which linking it needs).
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const std::string parent = TextFromPath(PathFromText(target).parent_path());
+        const int fd = ::open(parent.empty() ? "." : parent.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            file_ = ::fdopen(fd, "wb");
+            if (!file_) {
+                const int error = LastError();
+                ::close(fd);
+                return error;
+            }
+            named = false;
+        } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            return LastError();
+        }
+    }
+#endif
+    if (named) {
+        if (const int created = CreateTemporary(temporary, signature, file_); created != 0) {
+            file_ = nullptr;
+            return created;
+        }
+    }
+    std::setvbuf(file_, nullptr, _IOFBF, WriteBufferSize);
+    mode_ = Mode::Write;
+    replacing_ = true;
+    replaced_ = target;
+    temporary_ = temporary;
+    named_ = named;
+    signature_ = std::string(signature);
+    return 0;
+}
+
+int TTextFile::Commit()
+{
+    if (!replacing_ || !file_)
+        return EBADF;
+    errno = 0;
+    int status = std::fflush(file_) == 0 ? SyncToDevice(file_) : LastError();
+
+    // The new file takes over the old one's permissions before it takes its place.
+    std::error_code ec;
+    const fs::file_status old = fs::status(PathFromText(replaced_), ec);
+    if (status == 0 && !ec && fs::is_regular_file(old)) {
+#ifdef _WIN32
+        fs::permissions(PathFromText(temporary_), old.permissions(), ec);
+#else
+        if (::fchmod(::fileno(file_), static_cast<mode_t>(old.permissions()) & 07777) != 0)
+            status = LastError();
+#endif
+    }
+#if defined(__linux__) && defined(O_TMPFILE)
+    // An anonymous file gets its name just before it takes the old one's place: only a kill
+    // between these two steps leaves it behind (and the next save takes it over).
+    if (status == 0 && !named_) {
+        const std::string self = "/proc/self/fd/" + std::to_string(::fileno(file_));
+        for (bool retried = false;; retried = true) {
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                named_ = true;
+                break;
+            }
+            const int error = errno;
+            if (error == EEXIST && !retried && IsLeftover(temporary_, signature_) &&
+                ::unlink(temporary_.c_str()) == 0)
+                continue;
+            status = error;
+            break;
+        }
+    }
+#endif
+    // Written and synced: a file that then fails to close has still been saved. Windows
+    // moves only closed files; elsewhere the close waits until the file is in place.
+#ifdef _WIN32
+    std::fclose(file_);
+    file_ = nullptr;
+#endif
+    if (status == 0) {
+        fs::rename(PathFromText(temporary_), PathFromText(replaced_), ec);
+        if (ec)
+            status = ec.value() != 0 ? ec.value() : EIO;
+    }
+    if (file_)
+        std::fclose(file_);
+    file_ = nullptr;
+    mode_ = Mode::Closed;
+    if (status != 0 && named_)
+        fs::remove(PathFromText(temporary_), ec);
+    replacing_ = false;
+    named_ = false;
+    return status;
 }
 
 int TTextFile::Flush()
@@ -162,25 +423,21 @@ int TTextFile::ReadLine(std::string& out, std::size_t maxChars, bool toNextLine)
     if (mode_ != Mode::Read)
         return EBADF;
 
-    long start = 0;
-    if (!toNextLine) {
-        start = std::ftell(file_);
-        if (start < 0)
-            return LastError();
-    }
-
+    const std::uint64_t start = position_;
     // Keep one character more than can be taken: it tells whether a cut falls inside a
-    // UTF-8 sequence. The rest of a long line is only counted, never stored.
+    // UTF-8 sequence. The rest of a long line is only counted, never stored; the read limit
+    // ends it as it ends the file.
     std::string kept;
     kept.reserve(std::min<std::size_t>(maxChars + 1, 512));
     std::size_t length = 0;
     bool sawLineFeed = false;
     int last = EOF;
     errno = 0;
-    for (;;) {
+    while (position_ < readLimit_) {
         const int c = std::getc(file_);
         if (c == EOF)
             break;
+        ++position_;
         if (c == '\n') {
             sawLineFeed = true;
             break;
@@ -206,8 +463,11 @@ int TTextFile::ReadLine(std::string& out, std::size_t maxChars, bool toNextLine)
     std::string_view taken =
         CutUtf8(std::string_view(kept).substr(0, std::min(kept.size(), content)), maxChars);
 
-    if (!toNextLine && std::fseek(file_, start + static_cast<long>(taken.size()), SEEK_SET) != 0)
-        return LastError();
+    if (!toNextLine) {
+        position_ = start + taken.size();
+        if (std::fseek(file_, static_cast<long>(position_), SEEK_SET) != 0)
+            return LastError();
+    }
 
     if (const auto nul = taken.find('\0'); nul != std::string_view::npos)
         taken = taken.substr(0, nul);

@@ -3,6 +3,7 @@
 #include "config/ConfigUi.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -11,6 +12,11 @@ namespace varko {
 
 // The longest line Varko's text files hold; longer lines are cut on writing and on reading.
 inline constexpr std::size_t MaxLineLength = 255;
+
+// The most a file is read: no text file of Varko's comes near it (a configuration of 147
+// lines of 255 characters is under 38 KB), and an endless file stops there. Readers of
+// smaller files set smaller bounds.
+inline constexpr std::uint64_t MaxReadBytes = 1 << 20;
 
 // The one message every failing text-file operation shows.
 inline constexpr const char* IoFailureText = "I/O Failure, cannot continue operation.";
@@ -24,6 +30,16 @@ void ReportIoFailure(TConfigUi& ui);
 // so files with LF-only line ends read the same. Reading past the end gives empty lines.
 // Every operation returns 0 or the operating system's error code and shows nothing; the
 // lettered TextFileOp below adds the failure message.
+//
+// Only regular files (or links to them) are read: a pipe, a device or a directory is refused,
+// and no open ever waits (a pipe without a writer would wait for ever). What a file gives is
+// bounded too: after the read limit the file reads as ended.
+//
+// A file is saved whole or not at all through a replacement: the lines go to a new file that
+// takes the bound file's place only at Commit(), written out and synced. Where the file
+// system offers anonymous files the new file has no name until then, so a kill leaves
+// nothing behind; elsewhere it has the one name TemporaryNameOf(), which the next replacement
+// takes over. Through a symbolic link the file it points to is replaced and the link stays.
 class TTextFile {
 public:
     enum class Mode { Closed, Read, Write };
@@ -39,8 +55,8 @@ public:
 
     int Create();            // create or empty, open for writing
     int Append();            // open an existing file for writing at its end
-    int Open();              // open an existing file for reading from its start
-    int Close();
+    int Open();              // open an existing regular file for reading from its start
+    int Close();             // a replacement not committed is dropped
     int Flush();             // buffer to disk, and on to the device
     int Write(std::string_view text, bool lineEnd);
     // Reads at most `maxChars` characters of the current line into `out` (emptied first);
@@ -52,12 +68,36 @@ public:
     int Erase();
     int Rename(const std::string& newName); // replaces an existing file of that name
 
+    // The most bytes the reads of an open take from the file (MaxReadBytes unless set).
+    void LimitReading(std::uint64_t bytes) { readLimit_ = bytes; }
+
+    // Opens a replacement of the bound file for writing. `signature` is how every such file
+    // begins (its first key): a file at TemporaryNameOf() that is empty or begins so is a
+    // replacement an earlier save left when it was killed, and is taken over; any other file
+    // there is the user's and is left alone (EEXIST). A bound file that is read-only (EACCES),
+    // a directory (EISDIR) or not a regular file (EINVAL) is not replaced.
+    int CreateReplacement(std::string_view signature);
+    // Writes the replacement out, syncs it, gives it the old file's permissions and puts it in
+    // the old file's place; on failure the old file is as it was and the new one is gone.
+    int Commit();
+    static std::string TemporaryNameOf(const std::string& name);
+
 private:
     int OpenWith(const char* mode, Mode as);
+    void Drop();
 
     std::string name_;
     std::FILE* file_ = nullptr;
     Mode mode_ = Mode::Closed;
+    std::uint64_t readLimit_ = MaxReadBytes;
+    std::uint64_t position_ = 0; // of reading, from the start of the file
+    // While a replacement is open: the file it replaces, the temporary name it has or will
+    // have, whether that name is its own yet, and how its leftovers begin.
+    bool replacing_ = false;
+    std::string replaced_;
+    std::string temporary_;
+    bool named_ = false;
+    std::string signature_;
 };
 
 // One operation on a text file, by letter:

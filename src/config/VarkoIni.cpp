@@ -21,6 +21,9 @@ namespace {
 // Paths in these files are never cut at the 255 characters of a configuration line: a cut
 // path would name another file.
 constexpr std::size_t PathLineLength = 4096;
+// VARKO.INI has one line, the recent list six: reading stops after as many longest lines.
+constexpr std::uint64_t IniReadBytes = 6 * (PathLineLength + 2);
+constexpr const char* RecentCountKey = "RecentCount|";
 
 fs::path HomeDirectory()
 {
@@ -71,6 +74,7 @@ bool ReadVarkoIni(TConfigUi& ui, const fs::path& directory, TSettings& s)
 {
     TTextFile file;
     file.Bind(TextFromPath(VarkoIniPath(directory)));
+    file.LimitReading(IniReadBytes);
     std::string name;
     bool found = false;
     if (file.Open() == 0) {
@@ -92,22 +96,26 @@ bool ReadVarkoIni(TConfigUi& ui, const fs::path& directory, TSettings& s)
     return false;
 }
 
-bool WriteVarkoIni(TConfigUi& ui, const fs::path& directory, const TSettings& s)
+bool WriteVarkoIni(TConfigUi& ui, const fs::path& directory, std::string_view lastConfig)
 {
     std::error_code ec;
     fs::create_directories(directory, ec); // a failure shows up as the create's failure
 
+    // A complete new file takes the old one's place, so a kill never leaves it damaged.
+    // Each step that fails says so, and the steps after it still run.
     TTextFile file;
-    std::string unused;
-    int status = 0;
+    file.Bind(TextFromPath(VarkoIniPath(directory)));
     bool ok = true;
-    TextFileOp(ui, 'S', TextFromPath(VarkoIniPath(directory)), file, unused, status);
-    TextFileOp(ui, 'R', "", file, unused, status);
-    ok = ok && status == 0;
-    TextFileOp(ui, 'W', LastConfigKey + s.ConfigFileName.str(), file, unused, status);
-    ok = ok && status == 0;
-    TextFileOp(ui, 'C', "", file, unused, status);
-    return ok && status == 0;
+    const auto step = [&](int status) {
+        if (status != 0) {
+            ReportIoFailure(ui);
+            ok = false;
+        }
+    };
+    step(file.CreateReplacement(LastConfigKey));
+    step(file.Write(LastConfigKey + std::string(lastConfig), true));
+    step(file.Commit());
+    return ok;
 }
 
 TRecentList LoadRecentList(const fs::path& directory)
@@ -115,6 +123,7 @@ TRecentList LoadRecentList(const fs::path& directory)
     TRecentList list;
     TTextFile file;
     file.Bind(TextFromPath(RecentListPath(directory)));
+    file.LimitReading(IniReadBytes);
     if (file.Open() != 0)
         return list;
     std::string line;
@@ -136,21 +145,14 @@ bool SaveRecentList(const fs::path& directory, const TRecentList& list)
     std::error_code ec;
     fs::create_directories(directory, ec);
 
-    const std::string finalName = TextFromPath(RecentListPath(directory));
-    const std::string pending = PendingSaveName(finalName);
     TTextFile file;
-    file.Bind(pending);
-    if (file.Create() != 0)
+    file.Bind(TextFromPath(RecentListPath(directory)));
+    if (file.CreateReplacement(RecentCountKey) != 0)
         return false;
-    bool ok = file.Write("RecentCount|" + std::to_string(list.RecentCount()), true) == 0;
+    bool ok = file.Write(RecentCountKey + std::to_string(list.RecentCount()), true) == 0;
     for (int i = 1; ok && i <= TRecentList::MaxEntries; ++i)
         ok = file.Write("Recent" + std::to_string(i) + "|" + list.RecentConfigs(i), true) == 0;
-    ok = ok && file.Flush() == 0;
-    ok = (file.Close() == 0) && ok;
-    ok = ok && file.Rename(finalName) == 0;
-    if (!ok)
-        fs::remove(PathFromText(pending), ec);
-    return ok;
+    return ok && file.Commit() == 0; // a replacement not committed is dropped
 }
 
 } // namespace varko

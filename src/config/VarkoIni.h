@@ -32,14 +32,15 @@ std::string ValueAfterKey(std::string_view line);
 // returns false. A file that cannot be opened shows no message.
 bool ReadVarkoIni(TConfigUi& ui, const std::filesystem::path& directory, TSettings& s);
 
-// Writes "LastConfig|" + s.ConfigFileName. Each failing step shows the I/O failure box and
-// the remaining steps still run. Returns true when every step succeeded.
-bool WriteVarkoIni(TConfigUi& ui, const std::filesystem::path& directory, const TSettings& s);
+// Writes "LastConfig|" + `lastConfig`, as a complete new file that takes the old one's place.
+// Each failing step (create, write, put in place) shows the I/O failure box and the remaining
+// steps still run. Returns true when every step succeeded.
+bool WriteVarkoIni(TConfigUi& ui, const std::filesystem::path& directory, std::string_view lastConfig);
 
 // The recent list between runs: a file beside VARKO.INI of six lines, "RecentCount|n" and
 // "Recent1|path" to "Recent5|path". A missing or unreadable file gives an empty list.
 TRecentList LoadRecentList(const std::filesystem::path& directory);
-// Written whole or not at all (through a new file that replaces the old one); shows nothing.
+// Written whole or not at all (a complete new file takes the old one's place); shows nothing.
 // The main window calls it when it is destroyed, and may after every change of the list.
 bool SaveRecentList(const std::filesystem::path& directory, const TRecentList& list);
 

@@ -19,6 +19,10 @@ inline constexpr unsigned MB_ICONEXCLAMATION = 0x0030;
 inline constexpr unsigned MB_ICONASTERISK = 0x0040;
 inline constexpr unsigned MB_ICONINFORMATION = MB_ICONASTERISK;
 inline constexpr unsigned MB_ICONMASK = 0x00F0;
+// Which button is the default: the first unless a box says the second.
+inline constexpr unsigned MB_DEFBUTTON1 = 0x0000;
+inline constexpr unsigned MB_DEFBUTTON2 = 0x0100;
+inline constexpr unsigned MB_DEFMASK = 0x0F00;
 
 // Dialog and message-box results; also the standard button ids.
 inline constexpr int IDOK = 1;

@@ -8,11 +8,18 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <system_error>
+
 namespace varko {
 
 namespace {
 
+#ifdef Q_OS_WIN
+constexpr char Separator = '\\';
+#else
 constexpr char Separator = '/';
+#endif
 
 // Names are kept as the user typed them where the file system tells letter cases apart;
 // elsewhere the dialog gives them in lower case, as it always did.
@@ -51,12 +58,29 @@ std::string ExpandToFullPath(const std::string& text)
 {
     if (text.empty())
         return text;
+#ifdef Q_OS_WIN
     const QString expanded = QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(text)));
     std::string full = QDir::toNativeSeparators(expanded).toStdString();
-    // cleanPath drops a final separator, which still means "list this directory".
+#else
+    // Over bytes: the current directory and the name need not be UTF-8.
+    std::string full = std::filesystem::path(JoinPath(CurrentDirectoryText(), text)).lexically_normal().string();
+    while (full.size() > 1 && IsSeparator(full.back()))
+        full.pop_back();
+#endif
+    // Only a final separator of the name's own means "list this directory".
     if (IsSeparator(text.back()) && !IsSeparator(full.back()))
-        full += QDir::separator().toLatin1();
+        full += Separator;
     return full;
+}
+
+bool IsDirectoryPath(const std::string& path)
+{
+#ifdef Q_OS_WIN
+    return QFileInfo(QString::fromStdString(path)).isDir();
+#else
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+#endif
 }
 
 } // namespace
@@ -145,8 +169,15 @@ bool TFileNameDialog::List(const std::string& workingPath)
 void TFileNameDialog::ShowNameSelected(const std::string& text)
 {
     auto* name = Control<TEdit>(100);
+    shownName_ = text;
     name->SetText(text);
     name->SelectAll();
+}
+
+std::string TFileNameDialog::NameText()
+{
+    auto* name = Control<TEdit>(100);
+    return name->text() == QString::fromStdString(shownName_) ? shownName_ : name->GetText();
 }
 
 void TFileNameDialog::UpdateOk()
@@ -194,7 +225,7 @@ void TFileNameDialog::DirectoriesNotify(int code)
 
 void TFileNameDialog::CmOk()
 {
-    const std::string typed = Control<TEdit>(100)->GetText();
+    const std::string typed = NameText();
     if (typed.empty())
         return;
     std::string path = ExpandToFullPath(typed);
@@ -218,16 +249,17 @@ void TFileNameDialog::CmOk()
         return;
     }
     // A file in a directory that is not there (or on a drive that is not there) is refused.
-    if (!QFileInfo(QString::fromStdString(path.substr(0, NameStart(path)))).isDir()) {
+    if (!IsDirectoryPath(path.substr(0, NameStart(path)))) {
         QApplication::beep();
         Control<TEdit>(100)->SelectAll();
         return;
     }
     if (path.find('.', NameStart(path)) == std::string::npos)
-        path += defaultExtension_;
+        path = WithExtension(path, defaultExtension_);
     const std::string chosen = AsReturned(path);
-    // A path longer than the caller's buffer would name another file once cut: refuse it.
-    if (chosen.size() > buffer_.MaxLength) {
+    // A path longer than the caller's buffer, or than the caller can use whole, would name
+    // another file once cut: refuse it.
+    if (chosen.size() > buffer_.MaxLength || chosen.size() > maxPath_) {
         QApplication::beep();
         Control<TEdit>(100)->SelectAll();
         return;

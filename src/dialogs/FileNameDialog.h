@@ -32,11 +32,19 @@ public:
     const std::string& FileSpec() const { return fileSpec_; }
     const std::string& DefaultExtension() const { return defaultExtension_; }
 
+    // The longest path OK accepts, when the caller builds a longer text of it (a switch with
+    // the path after its letters) and the buffer alone would let a path through that the
+    // longer text cannot hold whole. A longer path is refused like one too long for the buffer.
+    void LimitPath(std::size_t maxLength) { maxPath_ = maxLength; }
+
 private:
     // Lists a working path (directory part and name part); false when it cannot be listed,
     // and then nothing changes.
     bool List(const std::string& workingPath);
     void ShowNameSelected(const std::string& text);
+    // The name edit's text; while it still shows a name put there from a list or the listing,
+    // that name's bytes (a file name need not be UTF-8).
+    std::string NameText();
     void FilesNotify(int code);
     void DirectoriesNotify(int code);
     void UpdateOk();
@@ -47,6 +55,8 @@ private:
     std::string workingPath_;
     std::string defaultExtension_;
     std::string fileSpec_;
+    std::string shownName_;
+    std::size_t maxPath_ = FixedText<255>::MaxLength;
 };
 
 } // namespace varko

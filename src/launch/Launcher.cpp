@@ -1,7 +1,6 @@
 #include "launch/Launcher.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -10,10 +9,21 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <memory>
 #include <set>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
+#else
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 #endif
 
 namespace varko {
@@ -26,14 +36,16 @@ QString ToQString(const std::string& text)
     return QString::fromStdString(text);
 }
 
-bool NamesADirectory(const QString& program)
+bool NamesADirectory(const std::string& program)
 {
 #ifdef Q_OS_WIN
-    return program.contains(u'/') || program.contains(u'\\') || program.contains(u':');
+    return program.find_first_of("/\\:") != std::string::npos;
 #else
-    return program.contains(u'/');
+    return program.find('/') != std::string::npos;
 #endif
 }
+
+#ifdef Q_OS_WIN
 
 // Finds the file to run the way a command would: a bare name on PATH, a path as it is
 // (relative paths from the current directory). Returns 0 and sets `resolved`, or a failure.
@@ -42,7 +54,7 @@ int ResolveProgram(const std::string& program, QString& resolved)
     const QString name = ToQString(program);
     if (name.isEmpty())
         return LaunchFileNotFound;
-    resolved = NamesADirectory(name) ? name : QStandardPaths::findExecutable(name);
+    resolved = NamesADirectory(program) ? name : QStandardPaths::findExecutable(name);
     if (resolved.isEmpty())
         return LaunchFileNotFound;
     const QFileInfo info(resolved);
@@ -55,12 +67,136 @@ int ResolveProgram(const std::string& program, QString& resolved)
     return 0;
 }
 
+#else
+
+// File names are bytes here, and need not be UTF-8: a converter, a plot file or a directory
+// with such a name must reach the program as it is. Qt hands its programs text, so the
+// program is started with these bytes by an exec of our own in the child.
+
+// The same search over bytes; `resolved` is an absolute path.
+int ResolveProgram(const std::string& program, std::string& resolved)
+{
+    if (program.empty())
+        return LaunchFileNotFound;
+    if (NamesADirectory(program)) {
+        resolved = program;
+    } else {
+        const QString found = QStandardPaths::findExecutable(ToQString(program));
+        if (found.isEmpty())
+            return LaunchFileNotFound;
+        resolved = QFile::encodeName(found).toStdString();
+    }
+    if (resolved.front() != '/') {
+        // An absolute path, so the start does not depend on how the system searches.
+        std::string current(4096, '\0');
+        while (!::getcwd(current.data(), current.size())) {
+            if (errno != ERANGE)
+                return LaunchFileNotFound;
+            current.resize(current.size() * 2);
+        }
+        current.resize(std::char_traits<char>::length(current.c_str()));
+        resolved = current + (current.back() == '/' ? "" : "/") + resolved;
+    }
+    struct stat info {};
+    if (::stat(resolved.c_str(), &info) != 0)
+        return LaunchFileNotFound;
+    if (S_ISDIR(info.st_mode) || ::access(resolved.c_str(), X_OK) != 0)
+        return LaunchAccessDenied;
+    return 0;
+}
+
+// Program, arguments and environment as the exec takes them, made before the fork: the child
+// of a process with threads may only make async-signal-safe calls.
+struct TExecImage {
+    std::string path;
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+
+    void Exec() const { ::execve(path.c_str(), argv.data(), envp.data()); }
+};
+
+std::shared_ptr<TExecImage> ExecImageOf(const std::string& path, const LaunchCommand& command,
+                                        int showCommand)
+{
+    auto image = std::make_shared<TExecImage>();
+    image->path = path;
+    image->arguments.push_back(path);
+    image->arguments.insert(image->arguments.end(), command.arguments.begin(), command.arguments.end());
+    const std::string show = "VARKO_SHOW_COMMAND=";
+    for (char** entry = environ; *entry; ++entry)
+        if (std::string_view(*entry).substr(0, show.size()) != show)
+            image->environment.emplace_back(*entry);
+    image->environment.push_back(show + std::to_string(showCommand));
+    for (std::string& argument : image->arguments)
+        image->argv.push_back(argument.data());
+    image->argv.push_back(nullptr);
+    for (std::string& variable : image->environment)
+        image->envp.push_back(variable.data());
+    image->envp.push_back(nullptr);
+    return image;
+}
+
+// Starts the program so that it is not Varko's child: an intermediate child starts it in a
+// session of its own and ends at once, so nothing lingers as a zombie and nobody waits for the
+// program. Returns 0 or the exec's error.
+int StartDetached(const TExecImage& image)
+{
+    int report[2];
+    if (::pipe(report) != 0)
+        return errno;
+    ::fcntl(report[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(report[1], F_SETFD, FD_CLOEXEC);
+    const pid_t intermediate = ::fork();
+    if (intermediate < 0) {
+        const int error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return error;
+    }
+    if (intermediate == 0) {
+        ::close(report[0]);
+        ::setsid();
+        const pid_t program = ::fork();
+        if (program == 0) {
+            image.Exec();
+            const int error = errno; // the exec failed: say why; a successful one closes the pipe
+            [[maybe_unused]] const ssize_t written = ::write(report[1], &error, sizeof error);
+            ::_exit(127);
+        }
+        if (program < 0) {
+            const int error = errno;
+            [[maybe_unused]] const ssize_t written = ::write(report[1], &error, sizeof error);
+        }
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    int error = 0;
+    ssize_t got;
+    while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    while (::waitpid(intermediate, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return got == sizeof error ? error : 0;
+}
+
+#endif
+
 // Sets up `process` for `command`; returns 0, or the failure when the program cannot be run.
 int Configure(QProcess& process, const LaunchCommand& command, int showCommand)
 {
+#ifdef Q_OS_WIN
     QString program;
     if (const int failure = ResolveProgram(command.program, program))
         return failure;
+#else
+    std::string path;
+    if (const int failure = ResolveProgram(command.program, path))
+        return failure;
+    const QString program = QFile::decodeName(QByteArray::fromStdString(path));
+#endif
     QStringList arguments;
     arguments.reserve(static_cast<qsizetype>(command.arguments.size()));
     for (const std::string& argument : command.arguments)
@@ -68,8 +204,8 @@ int Configure(QProcess& process, const LaunchCommand& command, int showCommand)
 
     process.setProgram(program);
     process.setArguments(arguments);
-    // The current directory follows the browser; the program works there.
-    process.setWorkingDirectory(QDir::currentPath());
+    // The program inherits the current directory, which follows the browser (its name need
+    // not be text).
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VARKO_SHOW_COMMAND"), QString::number(showCommand));
     process.setProcessEnvironment(environment);
@@ -83,6 +219,10 @@ int Configure(QProcess& process, const LaunchCommand& command, int showCommand)
             arguments->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
             arguments->startupInfo->wShowWindow = static_cast<WORD>(showCommand);
         });
+#else
+    // Our exec runs first, with the bytes; Qt's own runs only when ours failed, fails alike
+    // and reports it the usual way.
+    process.setChildProcessModifier([image = ExecImageOf(path, command, showCommand)] { image->Exec(); });
 #endif
     return 0;
 }
@@ -108,11 +248,18 @@ void KeepUntilEnded(QProcess* process)
 
 int WinExec(const LaunchCommand& command, int showCommand)
 {
+#ifdef Q_OS_WIN
     QProcess process;
     if (const int failure = Configure(process, command, showCommand))
         return failure;
     // Detached: the program is not Varko's child, so it leaves no zombie and nobody waits.
     return process.startDetached() ? LaunchStarted : LaunchBadFormat;
+#else
+    std::string path;
+    if (const int failure = ResolveProgram(command.program, path))
+        return failure;
+    return StartDetached(*ExecImageOf(path, command, showCommand)) == 0 ? LaunchStarted : LaunchBadFormat;
+#endif
 }
 
 LaunchResult LaunchAndWaitResult(const LaunchCommand& command, int showCommand)

@@ -22,6 +22,13 @@ void TControl::Notify(int code)
 
 // ---- TListModel
 
+TListModel::Row TListModel::RowOf(std::string bytes)
+{
+    // Bytes that are not UTF-8 show as replacement characters; the row keeps them as they are.
+    QString shown = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return {std::move(shown), std::move(bytes)};
+}
+
 int TListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -29,35 +36,35 @@ int TListModel::rowCount(const QModelIndex& parent) const
 
 QVariant TListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rows_.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return rows_.at(index.row());
+        return rows_[static_cast<std::size_t>(index.row())].shown;
     return {};
 }
 
-void TListModel::SetRows(QStringList rows)
+void TListModel::SetRows(std::vector<Row> rows)
 {
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
 }
 
-int TListModel::Insert(int index, const QString& text)
+int TListModel::Insert(int index, Row row)
 {
-    index = std::clamp(index, 0, static_cast<int>(rows_.size()));
+    index = std::clamp(index, 0, rowCount());
     beginInsertRows({}, index, index);
-    rows_.insert(index, text);
+    rows_.insert(rows_.begin() + index, std::move(row));
     endInsertRows();
     return index;
 }
 
 bool TListModel::Remove(int index)
 {
-    if (index < 0 || index >= rows_.size())
+    if (index < 0 || index >= rowCount())
         return false;
     beginRemoveRows({}, index, index);
-    rows_.removeAt(index);
+    rows_.erase(rows_.begin() + index);
     endRemoveRows();
     return true;
 }
@@ -87,19 +94,22 @@ bool TListBox::SortsBefore(const QString& a, const QString& b)
 
 int TListBox::AddString(const std::string& text)
 {
-    const QString row = QString::fromStdString(text);
+    TListModel::Row row = TListModel::RowOf(text);
     if (!sorted_)
-        return model_.Insert(model_.rowCount(), row);
-    const QStringList& rows = model_.Rows();
-    const auto place = std::upper_bound(rows.begin(), rows.end(), row, &TListBox::SortsBefore);
-    return model_.Insert(static_cast<int>(place - rows.begin()), row);
+        return model_.Insert(model_.rowCount(), std::move(row));
+    const std::vector<TListModel::Row>& rows = model_.Rows();
+    const auto place = std::upper_bound(rows.begin(), rows.end(), row.shown,
+                                        [](const QString& shown, const TListModel::Row& other) {
+                                            return SortsBefore(shown, other.shown);
+                                        });
+    return model_.Insert(static_cast<int>(place - rows.begin()), std::move(row));
 }
 
 int TListBox::InsertString(const std::string& text, int index)
 {
     if (index < 0 || index > model_.rowCount())
         index = model_.rowCount();
-    return model_.Insert(index, QString::fromStdString(text));
+    return model_.Insert(index, TListModel::RowOf(text));
 }
 
 int TListBox::DeleteString(int index)
@@ -114,21 +124,21 @@ void TListBox::ClearList()
     model_.SetRows({});
 }
 
-void TListBox::SetStrings(const std::vector<std::string>& rows)
+void TListBox::SetStrings(std::vector<std::string> rows)
 {
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(rows.size()));
-    for (const std::string& row : rows)
-        list.append(QString::fromStdString(row));
+    std::vector<TListModel::Row> list;
+    list.reserve(rows.size());
+    for (std::string& row : rows)
+        list.push_back(TListModel::RowOf(std::move(row)));
     model_.SetRows(std::move(list));
 }
 
 void TListBox::AppendStrings(const std::vector<std::string>& rows)
 {
-    QStringList list = model_.Rows();
-    list.reserve(list.size() + static_cast<qsizetype>(rows.size()));
+    std::vector<TListModel::Row> list = model_.Rows();
+    list.reserve(list.size() + rows.size());
     for (const std::string& row : rows)
-        list.append(QString::fromStdString(row));
+        list.push_back(TListModel::RowOf(row));
     const int selected = GetSelIndex();
     model_.SetRows(std::move(list));
     if (selected >= 0)
@@ -144,7 +154,7 @@ std::string TListBox::GetString(int index) const
 {
     if (index < 0 || index >= model_.rowCount())
         return {};
-    return model_.Rows().at(index).toStdString();
+    return model_.Rows()[static_cast<std::size_t>(index)].bytes;
 }
 
 int TListBox::GetSelIndex() const
@@ -178,16 +188,56 @@ void TListBox::SetHorizontalExtent(int pixels)
 void TListBox::updateGeometries()
 {
     QListView::updateGeometries();
-    // The extent widens the scroll range; rows wider than it stay reachable.
+    // The extent widens the scroll range; rows wider than it stay reachable. As in the classic
+    // list box, the bar is there whenever the extent is wider than the list, rows or none: an
+    // empty list has no range of its own, and a bar that came and went with the range would
+    // have the list laid out again for ever.
     const int wanted = horizontalExtent_ - viewport()->width();
+    const Qt::ScrollBarPolicy policy =
+        bothBarsShown_ || wanted > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+    if (horizontalScrollBarPolicy() != policy)
+        setHorizontalScrollBarPolicy(policy);
     if (wanted > horizontalScrollBar()->maximum())
         horizontalScrollBar()->setRange(0, wanted);
 }
 
 void TListBox::ShowBothScrollBars()
 {
+    bothBarsShown_ = true;
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        break;
+    default:
+        QListView::keyPressEvent(event);
+        return;
+    }
+    // The keys that move the caret select the entry it lands on, also when the caret does not
+    // move (Home on the first entry of a list that has the focus but no selection). With
+    // nothing selected the caret is on the first entry.
+    if (!currentIndex().isValid() && model_.rowCount() > 0) {
+        settingSelection_ = true;
+        selectionModel()->setCurrentIndex(model_.index(0), QItemSelectionModel::NoUpdate);
+        settingSelection_ = false;
+    }
+    QListView::keyPressEvent(event);
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !selectionModel()->isSelected(current)) {
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+        Notify(LBN_SELCHANGE);
+    }
 }
 
 void TListBox::focusInEvent(QFocusEvent* event)
@@ -250,6 +300,13 @@ bool TEdit::Fits(const QString& text) const
     return fontMetrics().horizontalAdvance(text) <= room;
 }
 
+void TEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
+        selectAll();
+}
+
 std::string TEdit::GetText(int maxChars) const
 {
     const QString value = text();
@@ -275,11 +332,13 @@ TStatic::TStatic(TWindowBase* owner, int id, QWidget* parent) : QLabel(parent), 
 
 std::string TStatic::GetText() const
 {
-    return text().toStdString();
+    const QString shown = text();
+    return shown == QString::fromStdString(bytes_) ? bytes_ : shown.toStdString();
 }
 
 void TStatic::SetText(const std::string& text)
 {
+    bytes_ = text;
     setText(QString::fromStdString(text));
 }
 

@@ -42,22 +42,30 @@ private:
     int id_;
 };
 
-// The rows of a list box; one string per row, no object per row.
+// The rows of a list box, no object per row. Each row keeps the bytes it was given (a file
+// name need not be valid UTF-8) beside the text it shows for them, so what the program reads
+// back names the same file.
 class TListModel : public QAbstractListModel {
     Q_OBJECT
 public:
+    struct Row {
+        QString shown;
+        std::string bytes;
+    };
+    static Row RowOf(std::string bytes);
+
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    const QStringList& Rows() const { return rows_; }
-    void SetRows(QStringList rows);
-    int Insert(int index, const QString& text);
+    const std::vector<Row>& Rows() const { return rows_; }
+    void SetRows(std::vector<Row> rows);
+    int Insert(int index, Row row);
     bool Remove(int index);
 
 private:
-    QStringList rows_;
+    std::vector<Row> rows_;
 };
 
 class TListBox : public QListView, public TControl {
@@ -71,10 +79,11 @@ public:
     int DeleteString(int index);  // returns the remaining count, or LB_ERR
     void ClearList();
     // Replaces every row at once; a sorted list expects `rows` already in list order.
-    void SetStrings(const std::vector<std::string>& rows);
+    void SetStrings(std::vector<std::string> rows);
     // Adds rows at the end of an unsorted list in one step.
     void AppendStrings(const std::vector<std::string>& rows);
     int GetCount() const;
+    // The row's bytes as they were given, whatever it shows.
     std::string GetString(int index) const;
     int GetSelIndex() const;      // -1 when nothing is selected
     int SetSelIndex(int index);   // -1 clears; LB_ERR for an index past the end
@@ -87,6 +96,7 @@ public:
 
 protected:
     void updateGeometries() override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -94,6 +104,7 @@ private:
     TListModel model_;
     bool sorted_;
     bool settingSelection_ = false;
+    bool bothBarsShown_ = false;
     int horizontalExtent_ = 0;
 };
 
@@ -112,6 +123,11 @@ public:
     // Whether `text` can be shown whole in the edit as it is now.
     bool Fits(const QString& text) const;
 
+protected:
+    // An edit that gets the focus other than by a click has its whole text selected, so what
+    // the user types replaces it: a dialog opening, Tab, a mnemonic, the window coming back.
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     bool lowerCase_ = false;
 };
@@ -120,11 +136,16 @@ class TStatic : public QLabel, public TControl {
     Q_OBJECT
 public:
     TStatic(TWindowBase* owner, int id, QWidget* parent = nullptr);
+    // The bytes last given to SetText while the static still shows them (a directory name need
+    // not be valid UTF-8), else the text shown.
     std::string GetText() const;
     void SetText(const std::string& text);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::string bytes_;
 };
 
 class TButton : public QPushButton, public TControl {

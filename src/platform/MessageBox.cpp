@@ -3,6 +3,7 @@
 #include "core/WinTypes.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,6 +32,20 @@ QMessageBox::Icon IconFor(unsigned flags)
     default:
         return QMessageBox::NoIcon;
     }
+}
+
+// The window manager shows the caption in the title bar, beside the window's icon and its
+// buttons (each about a line high), most often in bold. The box is made wide enough for all
+// of that, so that the caption is never shortened, however short the text.
+void FitCaption(QMessageBox& box, const QString& caption)
+{
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int wanted = metrics.horizontalAdvance(caption) + 6 * metrics.height();
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0,
+                      1, grid->columnCount());
 }
 
 class TEscapeBlocker : public QObject {
@@ -102,7 +117,8 @@ int MessageBox(QWidget* owner, std::string_view text, std::string_view caption, 
     }
     for (const Choice& choice : choices)
         box.addButton(choice.button);
-    box.setDefaultButton(choices.front().button);
+    const bool second = (flags & MB_DEFMASK) == MB_DEFBUTTON2 && choices.size() > 1;
+    box.setDefaultButton(choices[second ? 1 : 0].button);
     const bool hasCancel = (flags & MB_TYPEMASK) == MB_OKCANCEL || (flags & MB_TYPEMASK) == MB_YESNOCANCEL ||
                            (flags & MB_TYPEMASK) == MB_RETRYCANCEL;
     // Escape answers Cancel where there is one, and OK in a box with only OK; in a Yes/No box
@@ -115,6 +131,7 @@ int MessageBox(QWidget* owner, std::string_view text, std::string_view caption, 
     else
         box.installEventFilter(&blocker);
 
+    FitCaption(box, box.windowTitle());
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const Choice& choice : choices)

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 using namespace varko;
 using test::ScriptedMessageBoxes;
 using test::ScriptedPopups;
@@ -35,6 +37,35 @@ void Touch(const QString& path)
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
+// Lets the event loop run a while: true when `widget` then receives nothing more. False when it
+// goes on being laid out without end (a busy loop, within one pass of the loop or across
+// passes); then `stop` is called to break the cycle, so that the suite goes on.
+bool Settles(QWidget* widget, const std::function<void()>& stop)
+{
+    struct Counter : QObject {
+        QWidget* watched = nullptr;
+        std::function<void()> stop;
+        int count = 0;
+        bool eventFilter(QObject* object, QEvent* event) override
+        {
+            auto* target = qobject_cast<QWidget*>(object);
+            if (target && (target == watched || watched->isAncestorOf(target)) && ++count == 10000)
+                stop();
+            return QObject::eventFilter(object, event);
+        }
+    } counter;
+    counter.watched = widget;
+    counter.stop = stop;
+    qApp->installEventFilter(&counter);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    const int settled = counter.count;
+    for (int i = 0; i < 100; ++i)
+        QCoreApplication::processEvents();
+    qApp->removeEventFilter(&counter);
+    return counter.count == settled && settled < 10000;
+}
+
 } // namespace
 
 class BrowserWindowTest : public QObject {
@@ -49,6 +80,7 @@ private slots:
     void listingErrorsAtStart();
     void addingFiles();
     void addAllTwiceAndClear();
+    void addAllOfNothing();
     void addingWhenTheDirectoryVanished();
     void deSelect_data();
     void deSelect();
@@ -281,6 +313,17 @@ void BrowserWindowTest::addAllTwiceAndClear()
     QCOMPARE(w_->SelectedLabel->text(), QString("0 Selected Files"));
     QCOMPARE(w_->Selected->GetHorizontalExtent(), 50);
     QVERIFY(boxes.shown.empty());
+}
+
+void BrowserWindowTest::addAllOfNothing()
+{
+    EnterPlots();
+    w_->MaskEdit->SetText("*.none");
+    QCOMPARE(w_->Matching->GetCount(), 0);
+    w_->SelectAllButton->click();
+    QVERIFY(Settles(w_->Selected, [this] { w_->Selected->hide(); }));
+    QCOMPARE(w_->Selected->GetCount(), 0);
+    QCOMPARE(w_->SelectedLabel->text(), QString("0 Selected Files"));
 }
 
 void BrowserWindowTest::deSelect_data()

@@ -4,11 +4,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace varko;
@@ -274,6 +276,46 @@ private slots:
         }
     }
 
+    // A directory its user may not read cannot be listed, and nothing changes; one that may
+    // be read is listed. Run as an ordinary user (the suite itself may run as root, who reads
+    // everything).
+    void anUnreadableDirectoryCannotBeListed()
+    {
+#ifndef _WIN32
+        fs::create_directory("closed");
+        fs::create_directory("passable");
+        QCOMPARE(::chmod("closed", 0000), 0);
+        QCOMPARE(::chmod("passable", 0311), 0); // entered, never read
+        QCOMPARE(::chmod(root_.c_str(), 0755), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const bool dropped = ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+            int failures = dropped ? 0 : 100;
+            State state;
+            failures += !List(state, "*.*", ListDrivesAndDirectories);
+            const State before = state;
+            for (const std::string& pathMask : {std::string("closed/"), std::string("passable/*.plt")}) {
+                for (const unsigned attributes : {ListFiles, ListDrivesAndDirectories}) {
+                    State tried = before;
+                    tried.pathMask = pathMask;
+                    failures += DlgDirList(tried.pathMask, attributes, tried.entries, tried.path);
+                    tried.cwd = CurrentDirectoryText();
+                    tried.pathMask = before.pathMask;
+                    failures += !(tried == before);
+                }
+            }
+            failures += !List(state, "Sub Dir/*.*", ListFiles);
+            ::_exit(failures);
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        ::chmod("closed", 0755);
+        ::chmod("passable", 0755);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+#endif
+    }
+
     // A current directory removed under the browser reads as empty but cannot be listed.
     void removedCurrentDirectoryFails()
     {
@@ -346,6 +388,31 @@ private slots:
 #ifndef _WIN32
         QCOMPARE(NameOf("/plots/a\\b.plt"), std::string("a\\b.plt")); // a backslash is part of a name here
 #endif
+    }
+
+    // A name typed without its extension means the file the lists would show for it.
+    void defaultExtensionFollowsTheFiles()
+    {
+        Touch("both.Plt");
+        Touch("both.plt");
+        const std::string r = root_ + "/";
+        const std::vector<std::array<std::string, 3>> cases = {
+            // typed, default extension, path meant
+            {r + "b", ".PLT", r + "b.plt"},
+            {r + "A", ".plt", r + "A.PLT"},
+            {r + "c", ".HPG", r + "c.Hpg"},
+            {r + "B", ".PLT", r + "B.PLT"},             // the typed name keeps its case
+            {r + "new", ".PLT", r + "new.PLT"},         // no such file: as given
+            {r + "pipe", ".PLT", r + "pipe.PLT"},       // a pipe is no file of the lists
+            {r + "link", ".PLT", r + "link.plt"},       // a link to a file is one
+            {r + "Sub Dir/inner", ".plt", r + "Sub Dir/inner.PLT"},
+            {r + "both", ".PLT", r + "both.Plt"},       // several: the first in list order
+            {r + "both", ".plt", r + "both.plt"},       // the exact case first
+            {r + "b", "", r + "b"},
+            {"b", ".PLT", "b.plt"},                     // against the current directory
+        };
+        for (const auto& [typed, extension, meant] : cases)
+            QCOMPARE(WithExtension(typed, extension), meant);
     }
 
     void changesCurrentDirectory()

@@ -12,6 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#ifdef __linux__
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace varko;
 using namespace varko::test;
 
@@ -54,6 +59,8 @@ private slots:
     void configDirectoryFollowsXdgConfigHome();
     void varkoIniNamesTheLastConfiguration();
     void varkoIniWriteFailureShowsEachStep();
+    void pipesDevicesAndEndlessFilesAreNoIniFiles();
+    void killsDuringIniWritesLeaveThemWhole();
     void configFileNameAndDirectory();
     void saveAsksBeforeOverwriting();
     void saveFailureChangesNothingElse();
@@ -166,7 +173,7 @@ void ConfigCommandsTest::varkoIniNamesTheLastConfiguration()
     QVERIFY(ui.shown.empty());
 
     s.ConfigFileName = "/home/me/plots|old/A.VKC";
-    QVERIFY(WriteVarkoIni(ui, dir, s)); // creates the directory
+    QVERIFY(WriteVarkoIni(ui, dir, s.ConfigFileName.str())); // creates the directory
     QCOMPARE(ReadWhole((dir / VarkoIniName).string()),
              std::string("LastConfig|/home/me/plots|old/A.VKC\r\n"));
     TSettings next;
@@ -190,10 +197,96 @@ void ConfigCommandsTest::varkoIniWriteFailureShowsEachStep()
     WriteWhole(Path("plainfile"), "x");
     TRecordingUi ui;
     TSettings s;
-    // A directory path through a regular file fails for root too. Create, write and close
-    // each fail and each says so.
-    QVERIFY(!WriteVarkoIni(ui, std::filesystem::path(Path("plainfile")) / "varko", s));
+    // A directory path through a regular file fails for root too. Create, write and putting
+    // the file in place each fail and each says so.
+    QVERIFY(!WriteVarkoIni(ui, std::filesystem::path(Path("plainfile")) / "varko", s.ConfigFileName.str()));
     QCOMPARE(ui.CountOf(IoFailureText), 3);
+}
+
+void ConfigCommandsTest::pipesDevicesAndEndlessFilesAreNoIniFiles()
+{
+#ifdef __linux__
+    // Neither a pipe nobody writes to nor /dev/zero holds the start up; they name nothing and
+    // show nothing, as a missing file does.
+    const std::filesystem::path dir = IniDir() / "special";
+    std::filesystem::create_directories(dir);
+    const auto ini = dir / VarkoIniName;
+    const auto recent = dir / RecentListName;
+    for (const std::string_view kind : {"pipe", "zero"}) {
+        std::filesystem::remove(ini);
+        std::filesystem::remove(recent);
+        for (const auto& file : {ini, recent}) {
+            if (kind == "pipe")
+                QCOMPARE(::mkfifo(file.c_str(), 0644), 0);
+            else
+                std::filesystem::create_symlink("/dev/zero", file);
+        }
+        TRecordingUi ui;
+        TSettings s;
+        s.ProgramDir = "/opt/varko/";
+        QVERIFY(!ReadVarkoIni(ui, dir, s));
+        QCOMPARE(s.ConfigFileName.str(), std::string("/opt/varko/DEFAULT.VKC"));
+        QCOMPARE(LoadRecentList(dir).RecentCount(), 0);
+        QVERIFY(ui.shown.empty());
+    }
+    // 64 GB of nothing after the line (sparse, it takes no room): the line is read, and
+    // reading stops after a bounded amount.
+    std::filesystem::remove(ini);
+    std::filesystem::remove(recent);
+    WriteWhole(ini.string(), "LastConfig|/cfg/A.VKC");
+    WriteWhole(recent.string(), "RecentCount|1\r\nRecent1|/cfg/B.VKC\r\nRecent2|");
+    for (const auto& file : {ini, recent})
+        QCOMPARE(::truncate(file.c_str(), 64ll << 30), 0);
+    TRecordingUi ui;
+    TSettings s;
+    QVERIFY(ReadVarkoIni(ui, dir, s));
+    QCOMPARE(s.ConfigFileName.str(), std::string("/cfg/A.VKC"));
+    QCOMPARE(Entries(LoadRecentList(dir)), (TEntries{"/cfg/B.VKC", "", "", "", ""}));
+    QVERIFY(ui.shown.empty());
+    std::filesystem::remove(ini);
+    std::filesystem::remove(recent);
+#endif
+}
+
+void ConfigCommandsTest::killsDuringIniWritesLeaveThemWhole()
+{
+#ifdef __linux__
+    // VARKO.INI and the recent list written and killed at any point: each is always whole, the
+    // old one or the new one, and at most one temporary file of each is ever left.
+    const std::filesystem::path dir = IniDir() / "killed";
+    TRecordingUi ui;
+    TSettings s;
+    TRecentList one, two;
+    one.Add("/cfg/ONE.VKC");
+    two.Add("/cfg/TWO.VKC");
+    two.Add("/cfg/THREE.VKC");
+    const auto write = [&](int n) {
+        s.ConfigFileName = n % 2 ? "/cfg/ONE.VKC" : "/cfg/TWO.VKC";
+        WriteVarkoIni(ui, dir, s.ConfigFileName.str());
+        SaveRecentList(dir, n % 2 ? one : two);
+    };
+    write(1);
+    const std::string iniOne = ReadWhole((dir / VarkoIniName).string());
+    const std::string recentOne = ReadWhole((dir / RecentListName).string());
+    write(2);
+    const std::string iniTwo = ReadWhole((dir / VarkoIniName).string());
+    const std::string recentTwo = ReadWhole((dir / RecentListName).string());
+    int writes = 0;
+    int maxLeftovers = 0;
+    KillDuring(
+        200, [&] { write(++writes); },
+        [&] {
+            const std::string ini = ReadWhole((dir / VarkoIniName).string());
+            const std::string recent = ReadWhole((dir / RecentListName).string());
+            QVERIFY(ini == iniOne || ini == iniTwo);
+            QVERIFY(recent == recentOne || recent == recentTwo);
+            maxLeftovers = std::max(maxLeftovers, int(NamesIn(dir).size()) - 2);
+        });
+    QVERIFY2(maxLeftovers <= 2, std::to_string(maxLeftovers).c_str());
+    write(1);
+    QCOMPARE(NamesIn(dir), std::vector<std::string>({RecentListName, VarkoIniName}));
+    QVERIFY(ui.shown.empty());
+#endif
 }
 
 void ConfigCommandsTest::configFileNameAndDirectory()

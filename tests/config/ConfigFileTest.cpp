@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace varko;
@@ -247,10 +249,12 @@ private slots:
     void badInputNeverOverruns();
     void randomFilesLoadToAStableConfiguration();
     void missingOrDirectoryFileIsReported();
+    void pipesDevicesAndEndlessFilesNeverHoldTheReaderUp();
     void failedWriteIsReportedOnce();
     void failedSaveKeepsTheOldFile();
     void saveReplacesTheFileKeepingModeAndLink();
     void aFileOfTheUsersNamedLikeTheNewOneIsLeftAlone();
+    void killsDuringSavesLeaveTheFileWholeAndNoLitter();
 };
 
 void ConfigFileTest::defaultsWriteTheGoldenFile()
@@ -557,17 +561,33 @@ void ConfigFileTest::badInputNeverOverruns()
         QCOMPARE(h.s.ParamWidth.str(), std::string("/W1"));
         QVERIFY(ui.shown.empty());
     }
-    // 10 MB in one line, then lines past 147 that must not count.
+    // Lines past 147 never count.
     {
         TRecordingUi ui;
         TConfigHolder h;
-        std::string bytes = first + "ParamColor|" + std::string(10 * 1024 * 1024, 'z') + "\r\n";
-        for (int line = 3; line <= 200; ++line)
+        std::string bytes = first;
+        for (int line = 2; line <= 200; ++line)
             bytes += "Key|x" + std::to_string(line) + "\r\n";
         const TLoadResult result = Loaded(h, ui, bytes);
         QCOMPARE(result.status, TLoadStatus::Loaded);
         QCOMPARE(h.s.ParamWidth.str(), std::string("x3"));
         QCOMPARE(h.s.SVGAMode.str(), std::string("x147"));
+        QVERIFY(ui.shown.empty());
+    }
+    // 10 MB in one line: no configuration is anywhere near that, and reading stops within the
+    // first megabyte; what follows reads as the end of the file.
+    {
+        TRecordingUi ui;
+        TConfigHolder h;
+        std::string bytes = first + "ParamColor|/C1\r\nParamWidth|" + std::string(10 * 1024 * 1024, 'z') + "\r\n";
+        for (int line = 4; line <= 147; ++line)
+            bytes += "Key|x" + std::to_string(line) + "\r\n";
+        h.s.SVGAMode = "kept";
+        const TLoadResult result = Loaded(h, ui, bytes);
+        QCOMPARE(result.status, TLoadStatus::Loaded);
+        QCOMPARE(h.s.ParamColor.str(), std::string("/C1"));
+        QCOMPARE(h.s.ParamWidth.str(), std::string(244, 'z'));
+        QCOMPARE(h.s.SVGAMode.str(), std::string());
         QVERIFY(ui.shown.empty());
     }
     // Values far over their capacity on every line, margin fields among them.
@@ -655,6 +675,44 @@ void ConfigFileTest::missingOrDirectoryFileIsReported()
     }
 }
 
+void ConfigFileTest::pipesDevicesAndEndlessFilesNeverHoldTheReaderUp()
+{
+#ifdef __linux__
+    // A pipe nobody writes to would block the open, /dev/zero never ends: neither is a
+    // configuration, and each is refused with the I/O failure box.
+    const std::string pipe = Path("pipe.vkc");
+    QCOMPARE(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::string zero = Path("zero.vkc");
+    const std::string null = Path("null.vkc");
+    QVERIFY(QFile::link("/dev/zero", QString::fromStdString(zero)));
+    QVERIFY(QFile::link("/dev/null", QString::fromStdString(null)));
+    for (const std::string& name : {pipe, zero, null}) {
+        TRecordingUi ui;
+        TConfigHolder h;
+        QCOMPARE(ReadConfiguration(ui, name, h.Target()).status, TLoadStatus::OpenFailed);
+        QCOMPARE(ui.shown.size(), std::size_t(1));
+        QCOMPARE(ui.shown[0].text, std::string(IoFailureText));
+        QFile::remove(QString::fromStdString(name));
+    }
+
+    // A regular file may be endless too, for all purposes: 64 GB of nothing after two lines
+    // (sparse, it takes no room). Reading stops after a bounded amount; the rest reads as the
+    // end of the file.
+    const std::string endless = Path("endless.vkc");
+    WriteWhole(endless, "Configuration File|Varko v1.54c\r\nParamColor|/C1\r\nParamWidth|/W");
+    QCOMPARE(::truncate(endless.c_str(), 64ll << 30), 0);
+    TRecordingUi ui;
+    TConfigHolder h;
+    h.s.SVGAMode = "kept";
+    QCOMPARE(ReadConfiguration(ui, endless, h.Target()).status, TLoadStatus::Loaded);
+    QCOMPARE(h.s.ParamColor.str(), std::string("/C1"));
+    QCOMPARE(h.s.ParamWidth.str(), std::string("/W"));
+    QCOMPARE(h.s.SVGAMode.str(), std::string());
+    QVERIFY(ui.shown.empty());
+    QFile::remove(QString::fromStdString(endless));
+#endif
+}
+
 void ConfigFileTest::failedWriteIsReportedOnce()
 {
     WriteWhole(Path("plain"), "x");
@@ -676,6 +734,8 @@ void ConfigFileTest::failedSaveKeepsTheOldFile()
     const std::string oldBytes = "Configuration File|Varko v1.54c\r\nParamColor|the user's\r\n";
     WriteWhole(Path("plain"), "x");
     QDir(dir_.path()).mkpath("folder.vkc");
+    const std::string directory = dir_.path().toStdString();
+    const std::vector<std::string> names = NamesIn(directory);
 
     // Saving over a directory or through a regular file fails; the directory stays.
     for (const std::string& target : {Path("folder.vkc"), Path("plain/sub.vkc")}) {
@@ -683,9 +743,9 @@ void ConfigFileTest::failedSaveKeepsTheOldFile()
         TConfigHolder h;
         QVERIFY(!SaveConfigurationFile(ui, target, h.Target()));
         QCOMPARE(ui.CountOf(IoFailureText), 1);
-        QVERIFY(!QFile::exists(QString::fromStdString(target + ".new")));
     }
     QVERIFY(QDir(dir_.filePath("folder.vkc")).exists());
+    QCOMPARE(NamesIn(directory), names); // nothing left of the new files
 
 #ifdef __linux__
     // The disk fills up part-way through the new file (a file-size limit binds root too).
@@ -707,21 +767,61 @@ void ConfigFileTest::failedSaveKeepsTheOldFile()
     QCOMPARE(ui.CountOf(IoFailureText), 1);
     QCOMPARE(ui.shown.size(), std::size_t(1));
     QCOMPARE(ReadWhole(path), oldBytes);
-    QVERIFY(!QFile::exists(QString::fromStdString(path + ".new")));
+    std::vector<std::string> withUser = names;
+    withUser.push_back("user.vkc");
+    std::sort(withUser.begin(), withUser.end());
+    QCOMPARE(NamesIn(directory), withUser);
+
+    // A pipe, a device or a read-only file in the way is not replaced.
+    const std::string pipe = Path("in-the-way.pipe");
+    const std::string null = Path("in-the-way.null");
+    const std::string readOnly = Path("readonly.vkc");
+    QCOMPARE(::mkfifo(pipe.c_str(), 0644), 0);
+    QVERIFY(QFile::link("/dev/null", QString::fromStdString(null)));
+    WriteWhole(readOnly, oldBytes);
+    QCOMPARE(::chmod(readOnly.c_str(), 0444), 0);
+    for (const std::string& target : {pipe, null, readOnly}) {
+        if (target == readOnly && ::access(readOnly.c_str(), W_OK) == 0)
+            continue; // root may write it
+        TRecordingUi refused;
+        QVERIFY2(!SaveConfigurationFile(refused, target, h.Target()), target.c_str());
+        QCOMPARE(refused.CountOf(IoFailureText), 1);
+    }
+    QVERIFY(QFileInfo(QString::fromStdString(null)).isSymLink());
+    QCOMPARE(ReadWhole(readOnly), oldBytes);
+    QFile::remove(QString::fromStdString(pipe));
+    QFile::remove(QString::fromStdString(null));
+    QFile::setPermissions(QString::fromStdString(readOnly), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(QString::fromStdString(readOnly));
 #endif
 }
 
 void ConfigFileTest::aFileOfTheUsersNamedLikeTheNewOneIsLeftAlone()
 {
-    TRecordingUi ui;
+    // The one temporary name of a save is taken over only from an earlier save, killed part
+    // of the way: empty, or begun as a configuration is. Anything else there is the user's.
+    const std::filesystem::path directory = Path("taken");
+    std::filesystem::create_directory(directory);
+    const std::string path = (directory / "taken.vkc").string();
+    const std::string temporary = (directory / ".taken.vkc.tmp").string();
+    QCOMPARE(TTextFile::TemporaryNameOf(path), temporary);
     TConfigHolder h;
     SetMachineLines(h);
-    const std::string path = Path("taken.vkc");
-    WriteWhole(path + ".new", "the user's own");
-    QVERIFY(SaveConfigurationFile(ui, path, h.Target()));
+    for (const std::string& leftover : {std::string(), "Configuration File|Varko v1.54c\r\nParamCo"s, "Conf"s}) {
+        WriteWhole(temporary, leftover);
+        TRecordingUi ui;
+        QVERIFY(SaveConfigurationFile(ui, path, h.Target()));
+        QCOMPARE(ReadWhole(path), DefaultFixture());
+        QCOMPARE(NamesIn(directory), std::vector<std::string>({"taken.vkc"}));
+    }
+    // A file of the user's there: the save is refused and says so; both files stay.
+    WriteWhole(temporary, "the user's own");
+    TRecordingUi ui;
+    h.s.ParamColor = "/C9";
+    QVERIFY(!SaveConfigurationFile(ui, path, h.Target()));
+    QCOMPARE(ui.CountOf(IoFailureText), 1);
+    QCOMPARE(ReadWhole(temporary), std::string("the user's own"));
     QCOMPARE(ReadWhole(path), DefaultFixture());
-    QCOMPARE(ReadWhole(path + ".new"), std::string("the user's own"));
-    QVERIFY(!QFile::exists(QString::fromStdString(path + ".new1")));
 }
 
 void ConfigFileTest::saveReplacesTheFileKeepingModeAndLink()
@@ -734,9 +834,10 @@ void ConfigFileTest::saveReplacesTheFileKeepingModeAndLink()
 #ifdef __linux__
     QCOMPARE(::chmod(path.c_str(), 0640), 0);
 #endif
+    const std::vector<std::string> names = NamesIn(dir_.path().toStdString());
     QVERIFY(SaveConfigurationFile(ui, path, h.Target()));
     QCOMPARE(ReadWhole(path), DefaultFixture());
-    QVERIFY(!QFile::exists(QString::fromStdString(path + ".new")));
+    QCOMPARE(NamesIn(dir_.path().toStdString()), names);
 #ifdef __linux__
     struct stat info {};
     QCOMPARE(::stat(path.c_str(), &info), 0);
@@ -751,6 +852,43 @@ void ConfigFileTest::saveReplacesTheFileKeepingModeAndLink()
     QCOMPARE(SplitCrLf(ReadWhole(path))[1], std::string("ParamColor|/C9"));
 #endif
     QVERIFY(ui.shown.empty());
+}
+
+void ConfigFileTest::killsDuringSavesLeaveTheFileWholeAndNoLitter()
+{
+#ifdef __linux__
+    // Saves killed at any point: the file is always one whole configuration, the old or the
+    // new one, and at most one temporary file of the save is ever left beside it.
+    const std::filesystem::path directory = Path("killed");
+    std::filesystem::create_directory(directory);
+    const std::string path = (directory / "c.vkc").string();
+    TConfigHolder first, second;
+    first.s.ParamColor = "/C1";
+    second.s.ParamColor = "/C2";
+    TRecordingUi ui;
+    QVERIFY(SaveConfigurationFile(ui, path, second.Target()));
+    const std::string secondBytes = ReadWhole(path);
+    QVERIFY(SaveConfigurationFile(ui, path, first.Target()));
+    const std::string firstBytes = ReadWhole(path);
+    int saves = 0;
+    int maxLeftovers = 0;
+    KillDuring(
+        200,
+        [&] {
+            TRecordingUi quiet;
+            SaveConfigurationFile(quiet, path, (++saves % 2 ? second : first).Target());
+        },
+        [&] {
+            const std::string bytes = ReadWhole(path);
+            QVERIFY(bytes == firstBytes || bytes == secondBytes);
+            maxLeftovers = std::max(maxLeftovers, int(NamesIn(directory).size()) - 1);
+        });
+    QVERIFY2(maxLeftovers <= 1, std::to_string(maxLeftovers).c_str());
+    // The next save leaves nothing but the file.
+    QVERIFY(SaveConfigurationFile(ui, path, first.Target()));
+    QCOMPARE(NamesIn(directory), std::vector<std::string>({"c.vkc"}));
+    QVERIFY(ui.shown.empty());
+#endif
 }
 
 QTEST_GUILESS_MAIN(ConfigFileTest)

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
+
 using namespace varko;
 using test::ScriptedDialogs;
 
@@ -43,6 +46,7 @@ private slots:
     void emptyNameDisablesOk();
     void cancelKeepsTheBufferButNotTheDirectory();
     void aPathTooLongForTheBufferIsRefused();
+    void namesThatAreNotTextAreChosenAsTheyAre();
 
 private:
     QTemporaryDir root_;
@@ -55,7 +59,7 @@ void FileDialogTest::initTestCase()
     QDir dir(root_.path());
     QVERIFY(dir.mkpath("out/sub"));
     out_ = QDir(root_.path() + "/out").canonicalPath();
-    for (const char* name : {"a.plt", "B.PLT", "notes.txt", ".hidden"}) {
+    for (const char* name : {"a.plt", "B.PLT", "notes.txt", ".hidden", "myconf.vkc"}) {
         QFile file(out_ + "/" + name);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -122,6 +126,10 @@ void FileDialogTest::resolution_data()
     QTest::newRow("a missing directory beeps and stays") << 0 << "*.plt" << "/no/such/dir/" << false << "" << ".";
     QTest::newRow("a file in a missing directory beeps and stays") << 1 << "OUTPUT.BIN" << "/no/such/dir/x" << false << "" << ".";
     QTest::newRow("a file in another directory") << 0 << "*.plt" << "sub/new.plt" << true << "sub/new.plt" << ".";
+    // The lists match without regard to case: a file listed for the mask is the one meant.
+    QTest::newRow("the default extension as the file has it") << 0 << "*.VKC" << "myconf" << true << "myconf.vkc" << ".";
+    QTest::newRow("the typed name keeps its case") << 0 << "*.VKC" << "MyConf" << true << "MyConf.VKC" << ".";
+    QTest::newRow("a new name gets the extension as given") << 1 << "DEFAULT.VKC" << "fresh" << true << "fresh.VKC" << ".";
 }
 
 void FileDialogTest::resolution()
@@ -232,6 +240,31 @@ void FileDialogTest::aPathTooLongForTheBufferIsRefused()
     dialog.Press(IDOK);
     QVERIFY(!dialog.Ended());
     QCOMPARE(buffer.str(), std::string("*.plt"));
+}
+
+void FileDialogTest::namesThatAreNotTextAreChosenAsTheyAre()
+{
+#ifndef Q_OS_WIN
+    // Legal names that are not UTF-8: the dialog shows them as best it can and returns them as
+    // they are.
+    const std::filesystem::path directory = out_.toStdString() + "/d\xFF";
+    QVERIFY(std::filesystem::create_directory(directory));
+    const std::string file = directory.string() + "/n\xE9.plt";
+    std::ofstream(file) << "IN;";
+    FixedText<255> buffer(directory.string() + "/*.plt");
+    TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Open, buffer, 1);
+    ScriptedDialogs dialogs({[&](TDialog& d) {
+        QCOMPARE(d.Control<TStatic>(101)->GetText(), directory.string());
+        auto* files = d.Control<TListBox>(102);
+        QCOMPARE(files->GetCount(), 1);
+        files->setCurrentIndex(files->model()->index(0, 0));
+        QCOMPARE(d.Control<TEdit>(100)->text(), QString::fromUtf8("n\uFFFD.plt"));
+        d.Press(IDOK);
+    }});
+    QCOMPARE(ExecDialog(dialog), IDOK);
+    QCOMPARE(buffer.str(), file);
+    std::filesystem::remove_all(directory);
+#endif
 }
 
 QTEST_MAIN(FileDialogTest)

@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 using namespace varko;
 using test::ScriptedDialogs;
@@ -50,10 +52,13 @@ private slots:
     void specifyEditor();
     void aVanishedBrowserDirectoryAfterTheDialogs();
     void runModeMenu();
+    void namesThatAreNotTextReachTheConverter();
 
 private:
-    std::unique_ptr<TShellWindow> window_;
+    // The window goes first: its end writes the recent list into the configuration directory,
+    // which lives in the temporary directory.
     QTemporaryDir dir_;
+    std::unique_ptr<TShellWindow> window_;
     std::string record_;
     std::string plots_;
 };
@@ -388,6 +393,50 @@ void PrintCommandsTest::runModeMenu()
     window_->Menu().Action(715)->trigger();
     QCOMPARE(s.RunMode, std::int16_t(1));
     QVERIFY(!(menu.GetMenuState(105) & MF_CHECKED));
+}
+
+void PrintCommandsTest::namesThatAreNotTextReachTheConverter()
+{
+    // Legal names that are not UTF-8: a directory entered from the directory list, its files
+    // selected and printed two at a time (waited for) and one alone (not waited for).
+    const std::string odd = plots_ + "/d\xFF";
+    QVERIFY(std::filesystem::create_directory(odd));
+    for (const char* name : {"/p\xFE.plt", "/q\xFE.plt"})
+        std::ofstream(odd + name) << "IN;";
+    TSettings& s = window_->Settings();
+    s.RXTWB = false;
+    s.ReadyB = false;
+    QVERIFY(window_->Browser().ListDirectories(plots_));
+    window_->MaskEdit->SetText("*.plt");
+    int entry = -1;
+    for (int i = 0; i < window_->Directories->GetCount(); ++i)
+        if (window_->Directories->GetString(i) == "[d\xFF]")
+            entry = i;
+    QVERIFY(entry >= 0);
+    window_->Directories->SetSelIndex(entry);
+    ScriptedMessageBoxes boxes;
+    ScriptedDialogs dialogs;
+    window_->Browser().OpenDirectory(true);
+    QCOMPARE(window_->PathDisplay->GetText(), odd);
+    QCOMPARE(s.PlotFilePath.str(), odd);
+    QCOMPARE(window_->Matching->GetCount(), 2);
+    window_->SelectAllButton->click();
+    QCOMPARE(window_->Selected->GetString(1), odd + "/q\xFE.plt");
+
+    window_->RouteCommand(114);
+    window_->Selected->DeleteString(1);
+    window_->RouteCommand(114);
+    QTRY_COMPARE_WITH_TIMEOUT(test::ReadStandinRecords(record_).size(), std::size_t(3), 10000);
+    const auto runs = test::ReadStandinRecords(record_);
+    QCOMPARE(runs[0].args[1], "/p" + odd + "/p\xFE.plt");
+    QCOMPARE(runs[1].args[1], "/p" + odd + "/q\xFE.plt");
+    QCOMPARE(runs[2].args[1], "/p" + odd + "/p\xFE.plt");
+    for (const auto& run : runs)
+        QCOMPARE(run.cwd, odd);
+    QVERIFY(boxes.shown.empty());
+    QCOMPARE(dialogs.unexpected, 0);
+    QVERIFY(window_->Browser().ListDirectories(plots_));
+    std::filesystem::remove_all(odd);
 }
 
 QTEST_MAIN(PrintCommandsTest)

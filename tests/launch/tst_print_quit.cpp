@@ -8,9 +8,13 @@
 #include "support/Seams.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <csignal>
+#include <sys/types.h>
 
 using namespace varko;
 
@@ -26,7 +30,10 @@ void PrintQuitTest::quitDuringTheWaitEndsVarkoAtOnce()
     QVERIFY(dir.isValid());
     qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toLocal8Bit());
     qputenv("STANDIN_RECORD", (dir.path() + "/record").toLocal8Bit());
-    qputenv("STANDIN_SLEEP_MS", "3000");
+    // The converter runs a minute, far longer than any quit may take, even a slow one.
+    qputenv("STANDIN_SLEEP_MS", "60000");
+    const QString started = dir.path() + "/started";
+    qputenv("STANDIN_STARTED", started.toLocal8Bit());
     test::GuardAgainstRealModals();
 
     TShellWindow w;
@@ -49,10 +56,19 @@ void PrintQuitTest::quitDuringTheWaitEndsVarkoAtOnce()
     clock.start();
     w.RouteCommand(114);
     QVERIFY(QuitPosted());
-    QVERIFY(clock.elapsed() < 2500); // at once, not when the converter ends
-    QCOMPARE(confirmations, 1);      // the remaining files were not processed
+    QVERIFY(clock.elapsed() < 30000); // at once, not when the converter ends
+    QCOMPARE(confirmations, 1);       // the remaining files were not processed
     QCOMPARE(OutlivingLaunchCount(), 1); // the converter itself was left running
     QCOMPARE(test::UnexpectedModals(), 0);
+
+    // Varko never ends the converter; the suite does, so that it leaves no process behind.
+    QTRY_VERIFY(QFile(started).size() > 0);
+    QFile file(started);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const pid_t converter = file.readAll().trimmed().toInt();
+    QVERIFY(converter > 0);
+    QCOMPARE(::kill(converter, SIGKILL), 0);
+    QVERIFY(WaitForOutlivingLaunches(10000));
 }
 
 QTEST_MAIN(PrintQuitTest)

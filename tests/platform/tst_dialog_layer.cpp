@@ -44,6 +44,7 @@ private slots:
     void radioGroupsFollowTheGroupBits();
     void arrowKeysWalkOneGroup();
     void editsWithoutScrollingTakeWhatFits();
+    void anEditTakingTheFocusSelectsItsText();
 };
 
 void DialogLayerTest::radioGroupsFollowTheGroupBits()
@@ -108,6 +109,22 @@ void DialogLayerTest::editsWithoutScrollingTakeWhatFits()
     auto* scrolling = d.Control<TEdit>(122);
     QTest::keyClicks(scrolling, "123456789012345678901234567890");
     QCOMPARE(scrolling->text().size(), 30);
+}
+
+void DialogLayerTest::anEditTakingTheFocusSelectsItsText()
+{
+    TGroupsDialog d;
+    auto* edit = d.Control<TEdit>(121);
+    edit->SetText("12");
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    edit->setFocus(Qt::OtherFocusReason); // as a dialog opening gives it
+    QCOMPARE(edit->selectedText(), QString("12"));
+    QTest::keyClicks(edit, "7");
+    QCOMPARE(edit->text(), QString("7"));
+    d.Control<TEdit>(122)->setFocus(Qt::MouseFocusReason); // a click places the caret instead
+    QVERIFY(d.Control<TEdit>(122)->selectedText().isEmpty());
 }
 
 QTEST_MAIN(DialogLayerTest)

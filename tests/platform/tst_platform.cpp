@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace varko;
 
 namespace {
@@ -73,11 +75,14 @@ private slots:
     void messageBoxText();
     void realMessageBoxButtonsAndEscape_data();
     void realMessageBoxButtonsAndEscape();
+    void realMessageBoxIsAsWideAsItsCaption();
     void dialogFromTemplateThroughTheSeam();
     void dialogButtonsAndEscape();
     void scrollBarReportsArrowCodes();
     void sortedListBox();
     void listBoxSelection();
+    void listBoxKeysSelectWhereTheCaretLands_data();
+    void listBoxKeysSelectWhereTheCaretLands();
     void menuByCommandAndPosition();
     void timersUseThePeriodSeam();
 };
@@ -136,6 +141,30 @@ void PlatformTest::realMessageBoxButtonsAndEscape()
     QCOMPARE(shown, buttons);
     QCOMPARE(stillOpen, onEscape == 0);
     QCOMPARE(result, onEscape == 0 ? int(IDYES) : onEscape);
+}
+
+void PlatformTest::realMessageBoxIsAsWideAsItsCaption()
+{
+    // The title bar holds the caption, in the bold face most window managers use, beside the
+    // window's icon and its buttons (each about a line high): the window manager must never
+    // have to shorten it.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (const auto& [text, caption] : {std::pair{"Ooops, can't do that one!", "Error reading drives/directories"},
+                                        std::pair{"Error setting plot file path", "Drive/Directory no longer exists"},
+                                        std::pair{"x", "No Files Selected"}}) {
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            width = box->width();
+            box->button(QMessageBox::Ok)->click();
+        });
+        MessageBox(nullptr, text, caption, MB_ICONHAND);
+        const int needed = metrics.horizontalAdvance(QString::fromUtf8(caption)) + 4 * metrics.height();
+        QVERIFY2(width >= needed, qPrintable(QString("%1: %2 < %3").arg(caption).arg(width).arg(needed)));
+    }
 }
 
 void PlatformTest::dialogFromTemplateThroughTheSeam()
@@ -233,6 +262,21 @@ void PlatformTest::sortedListBox()
     QCOMPARE(plain.DeleteString(5), LB_ERR);
     plain.SetStrings({"one", "two"});
     QCOMPARE(plain.GetCount(), 2);
+
+    // A name that is not UTF-8 shows replacement characters but reads back as its bytes,
+    // added one by one, all at once or appended.
+    const std::string latin1 = "caf\xE9.plt";
+    const std::string cut = "x\xC3";
+    sorted.AddString(latin1);
+    plain.SetStrings({latin1, cut});
+    plain.AppendStrings({latin1});
+    plain.InsertString(cut, 0);
+    QCOMPARE(sorted.GetString(sorted.GetCount() - 1), latin1);
+    QCOMPARE(plain.GetString(0), cut);
+    QCOMPARE(plain.GetString(1), latin1);
+    QCOMPARE(plain.GetString(2), cut);
+    QCOMPARE(plain.GetString(3), latin1);
+    QCOMPARE(plain.model()->index(1, 0).data().toString(), QString::fromUtf8("caf\uFFFD.plt"));
 }
 
 void PlatformTest::listBoxSelection()
@@ -255,6 +299,55 @@ void PlatformTest::listBoxSelection()
     QCOMPARE(owner.codes, std::vector<int>({LBN_DBLCLK}));
     list.SetHorizontalExtent(500);
     QCOMPARE(list.GetHorizontalExtent(), 500);
+}
+
+void PlatformTest::listBoxKeysSelectWhereTheCaretLands_data()
+{
+    QTest::addColumn<int>("before"); // the selected entry; -1 cleared by the program, -2 never set
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("after");
+    // Ten entries, five of them in view. With nothing selected the caret is on the first.
+    QTest::newRow("Home, focus only") << -2 << int(Qt::Key_Home) << 0;
+    QTest::newRow("Up, focus only") << -2 << int(Qt::Key_Up) << 0;
+    QTest::newRow("Page Up, focus only") << -2 << int(Qt::Key_PageUp) << 0;
+    QTest::newRow("Down, focus only") << -2 << int(Qt::Key_Down) << 1;
+    QTest::newRow("Home, selection cleared") << -1 << int(Qt::Key_Home) << 0;
+    QTest::newRow("Down, selection cleared") << -1 << int(Qt::Key_Down) << 1;
+    QTest::newRow("End, selection cleared") << -1 << int(Qt::Key_End) << 9;
+    QTest::newRow("Home") << 4 << int(Qt::Key_Home) << 0;
+    QTest::newRow("Home on the first") << 0 << int(Qt::Key_Home) << 0;
+    QTest::newRow("End on the last") << 9 << int(Qt::Key_End) << 9;
+    QTest::newRow("Up") << 4 << int(Qt::Key_Up) << 3;
+    QTest::newRow("Down on the last") << 9 << int(Qt::Key_Down) << 9;
+}
+
+void PlatformTest::listBoxKeysSelectWhereTheCaretLands()
+{
+    QFETCH(int, before);
+    QFETCH(int, key);
+    QFETCH(int, after);
+    struct Owner : QWidget, TWindowBase {
+        Owner() : TWindowBase(this) { OnNotify(101, [this](int code) { codes.push_back(code); }); }
+        std::vector<int> codes;
+    } owner;
+    auto* list = new TListBox(&owner, 101, false, &owner);
+    std::vector<std::string> rows;
+    for (char c = 'a'; c < 'a' + 10; ++c)
+        rows.push_back(std::string(1, c));
+    list->SetStrings(rows);
+    list->resize(120, list->sizeHintForRow(0) * 5 + 2 * list->frameWidth());
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    list->setFocus();
+    if (before > -2)
+        list->SetSelIndex(before);
+    QCOMPARE(list->GetSelIndex(), std::max(before, -1));
+    owner.codes.clear();
+    QTest::keyClick(list, Qt::Key(key));
+    QCOMPARE(list->GetSelIndex(), after);
+    // A selection that changed is told to the window.
+    QCOMPARE(std::count(owner.codes.begin(), owner.codes.end(), LBN_SELCHANGE), before == after ? 0 : 1);
 }
 
 void PlatformTest::menuByCommandAndPosition()

@@ -1,7 +1,9 @@
 // The recording stand-in converter. Every run appends one record to the file named by
 // STANDIN_RECORD: its arguments, working directory, VARKO_SHOW_COMMAND, process id and its
 // start and end times. It sleeps STANDIN_SLEEP_MS milliseconds, then ends with the code in
-// STANDIN_EXIT, or is killed by a signal when STANDIN_EXIT is "crash".
+// STANDIN_EXIT, or is killed by a signal when STANDIN_EXIT is "crash". When STANDIN_STARTED
+// names a file, it appends its process id there as it starts, so that a test can end a run
+// that Varko leaves running.
 //
 // One line per item, "key value"; every value is percent-encoded (each byte outside the
 // printable ASCII range, the space and '%'), so arguments holding newlines or tabs cannot be
@@ -88,6 +90,9 @@ int main(int argc, char** argv)
 {
     const long long startSteady = SteadyNs();
     const long long startWall = WallMs();
+
+    if (const char* started = std::getenv("STANDIN_STARTED"); started && *started)
+        AppendWhole(started, std::to_string(ProcessId()) + "\n");
 
     const char* sleepMs = std::getenv("STANDIN_SLEEP_MS");
     if (sleepMs && *sleepMs)
