@@ -49,6 +49,7 @@ public:
     bool empty() const { return value_.empty(); }
 
     friend bool operator==(const FixedText& a, std::string_view b) { return a.value_ == b; }
+    friend bool operator==(const FixedText& a, const FixedText& b) { return a.value_ == b.value_; }
 
 private:
     std::string value_;

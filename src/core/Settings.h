@@ -19,6 +19,8 @@ struct TPenRecord {
     std::int16_t ShadeIndex = 11;
     std::int16_t ColorIndex = 4;
     bool Opaque = true;
+
+    friend bool operator==(const TPenRecord&, const TPenRecord&) = default;
 };
 
 struct TMarginRecord {
@@ -29,6 +31,8 @@ struct TMarginRecord {
     std::int16_t FormFeed = 1;
     std::int16_t BoxWindow = 0;
     std::int16_t ReverseImage = 0;
+
+    friend bool operator==(const TMarginRecord&, const TMarginRecord&) = default;
 };
 
 inline constexpr int PenCount = 40;
@@ -77,7 +81,8 @@ struct TSettings {
     FixedText<10> iTile{"1"};
     FixedText<10> jTile{"1"};
     FixedText<10> xTile{"0.0000"};
-    FixedText<15> ParamTile;
+    // Room for the longest tiling switch, "/B" with i and j of 3 characters and x of 7.
+    FixedText<18> ParamTile;
     bool ParamTileB = false;
 
     // Multipliers
@@ -192,7 +197,13 @@ struct TSettings {
     std::string CommandLine;
     std::string CurrentPlotName;
     std::string AutoPlotFile;
+
+    friend bool operator==(const TSettings&, const TSettings&) = default;
 };
+
+// Whether `now` differs from `before` in anything a configuration file keeps; the run-time
+// state and the values that are never saved do not count.
+bool SavedSettingsDiffer(const TSettings& before, const TSettings& now);
 
 // The show command for a run-mode menu item: 715 normal (1), 105 minimized (2),
 // 106 maximized (3).

@@ -45,6 +45,11 @@ void TOptionDialog::SetRadio(int radioId, bool on)
     Control<TRadioButton>(radioId)->SetCheck(on ? BF_CHECKED : BF_UNCHECKED);
 }
 
+void TOptionDialog::EnableControl(int controlId, bool on)
+{
+    Control<QWidget>(controlId)->setEnabled(on);
+}
+
 std::string TOptionDialog::EntryOf(int editId, std::size_t readLength) const
 {
     return EntryText(EditText(editId), readLength);
@@ -107,6 +112,8 @@ void TOptionDialog::Arrow(std::size_t index, int scrollCode)
 bool TOptionDialog::RunChecks()
 {
     for (const TEntryCheck& check : checks_) {
+        if (check.applies && !check.applies())
+            continue;
         const std::string entry = EntryOf(check.editId, check.readLength);
         const bool fits = check.room == 0 || PlainEntry(entry, check.kind).size() <= check.room;
         if (!EntryWithin(entry, check.kind, check.low, check.high) || !fits) {
@@ -119,6 +126,7 @@ bool TOptionDialog::RunChecks()
 
 void TOptionDialog::SetupWindow()
 {
+    opened_ = settings_;
     for (const TBinding& binding : bindings_)
         binding.load();
     Setup();
@@ -131,15 +139,18 @@ void TOptionDialog::CmOk()
     for (const TBinding& binding : bindings_)
         binding.store();
     Apply();
-    if (ChangesConfiguration())
+    if (ChangesConfiguration() || SavedSettingsDiffer(opened_, settings_))
         settings_.ConfigChanged = true;
     EndDialog(IDOK);
 }
 
 void TOptionDialog::CmCancel()
 {
-    if (CancelWork())
-        EndDialog(IDCANCEL);
+    if (!CancelWork())
+        return;
+    if (SavedSettingsDiffer(opened_, settings_))
+        settings_.ConfigChanged = true;
+    EndDialog(IDCANCEL);
 }
 
 } // namespace varko

@@ -4,7 +4,9 @@
 // spin pairs of its numbers, the checks of its OK, and the few lines of its own OK and Cancel
 // work. The base fills the bound controls at setup, runs the checks on OK in the order they
 // were given, stores the bound controls into the settings when all pass, lets the dialog
-// build its switch texts, marks the configuration changed and closes.
+// build its switch texts, marks the configuration changed and closes. A Cancel marks it
+// changed too when the dialog has changed a saved setting on the way (arrows that store at
+// once, a Cancel that switches an option off), so the quit question never loses a change.
 
 #include "core/FixedText.h"
 #include "core/Settings.h"
@@ -29,7 +31,8 @@ inline constexpr const char* EntryErrorCaption = "Entry Error.";
 // most `readLength` characters), a number of `kind` within low..high, and short enough for the
 // setting it goes into (`room` characters, 0 for no limit) in the form it is stored: an integer
 // in plain decimal, a real as typed. A valid entry that would not fit is refused with the same
-// message, never cut into another number.
+// message, never cut into another number. A check with `applies` runs only while that says
+// so (an entry that a check box switches off is not judged).
 struct TEntryCheck {
     int editId;
     std::size_t readLength;
@@ -39,6 +42,7 @@ struct TEntryCheck {
     std::string message;
     unsigned icon = MB_ICONHAND;
     std::size_t room = 0;
+    std::function<bool()> applies = {}; // empty: always
 };
 
 // One spin pair: the edit and the scroll bar beside it, the rule of its arrows, the message of
@@ -49,8 +53,8 @@ struct TSpinPair {
     TSpinRule rule;
     std::string message; // for a click check
     unsigned icon = MB_ICONHAND;
-    std::function<void(const std::string& text)> destination; // empty: the edit only
-    std::function<void(int scrollCode)> onEveryNotification; // work done whatever the code
+    std::function<void(const std::string& text)> destination = {}; // empty: the edit only
+    std::function<void(int scrollCode)> onEveryNotification = {}; // work done whatever the code
 };
 
 class TOptionDialog : public TDialog {
@@ -133,6 +137,7 @@ protected:
     void SetChecked(int boxId, bool on);
     bool RadioChecked(int radioId) const;
     void SetRadio(int radioId, bool on);
+    void EnableControl(int controlId, bool on);
 
     std::vector<TSpinPair>& SpinPairs() { return spins_; }
 
@@ -145,6 +150,7 @@ private:
     void Arrow(std::size_t pair, int scrollCode);
 
     TSettings& settings_;
+    TSettings opened_; // the settings as the dialog found them
     std::vector<TBinding> bindings_;
     std::vector<TSpinPair> spins_;
     std::vector<TEntryCheck> checks_;

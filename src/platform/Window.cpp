@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 
@@ -43,15 +44,17 @@ bool Decorative(ControlKind kind)
     return kind == ControlKind::Frame || kind == ControlKind::HorizontalLine;
 }
 
-// The old standard buttons carried only a mnemonic ("&O", "&C", "&Co", "&H") and drew their
-// own picture and word; here they get the word and the desktop's standard icon, with the
-// same mnemonic.
+// The old standard buttons drew their own picture and word whatever their caption said; the
+// caption gave only the mnemonic ("&O", "&C", "&Co", "&H"). Here they get the word and the
+// desktop's standard icon, with the same mnemonic, or none for a caption without one
+// ("Button", an empty one). A caption of words of its own ("&Select") is kept.
 void DressStandardButton(QPushButton* button, const ControlSpec& spec)
 {
     const QString text = Text(spec);
-    if (text.size() < 2 || text.size() > 3 || text[0] != QLatin1Char('&'))
+    const bool mnemonicOnly = text.size() >= 2 && text.size() <= 3 && text[0] == QLatin1Char('&');
+    if (!mnemonicOnly && text.contains(QLatin1Char('&')))
         return;
-    const QChar mnemonic = text[1];
+    const QChar mnemonic = mnemonicOnly ? text[1] : QChar();
     QString word;
     QStyle::StandardPixmap icon;
     switch (spec.id) {
@@ -76,9 +79,10 @@ void DressStandardButton(QPushButton* button, const ControlSpec& spec)
     default:
         return;
     }
-    const int at = word.indexOf(mnemonic, 0, Qt::CaseInsensitive);
-    button->setText(at < 0 ? word + QStringLiteral(" (&") + mnemonic + QLatin1Char(')')
-                           : word.left(at) + QLatin1Char('&') + word.mid(at));
+    const int at = mnemonic.isNull() ? -1 : word.indexOf(mnemonic, 0, Qt::CaseInsensitive);
+    button->setText(mnemonic.isNull() ? word
+                    : at < 0          ? word + QStringLiteral(" (&") + mnemonic + QLatin1Char(')')
+                                      : word.left(at) + QLatin1Char('&') + word.mid(at));
     button->setIcon(button->style()->standardIcon(icon));
 }
 
@@ -440,6 +444,9 @@ TDialog::TDialog(QWidget* parent, const DialogTemplate& t, const ControlFactorie
     setWindowTitle(QString::fromUtf8(t.caption ? t.caption : ""));
     CreateControls(t, this, custom);
     setFixedSize(DialogUnitsToPixels(QRect(0, 0, t.cx, t.cy), DialogBaseUnits(font())).size());
+    // F1 asks for the dialog's help, as its Help button does.
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] { Command(IDHELP); });
 }
 
 void TDialog::RunSetup()

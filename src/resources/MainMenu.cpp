@@ -1,5 +1,9 @@
 #include "core/Commands.h"
+#include "resources/DestinationTable.h"
+#include "resources/DeviceTable.h"
 #include "resources/Resources.h"
+
+#include <cstring>
 
 namespace varko {
 
@@ -38,182 +42,42 @@ MenuSpec FilesPopup()
 
 MenuSpec DestinationPopup()
 {
-    return Popup("Plot &Destination", {
-        Item(CM_DEST_APPENDED_BINARY, "&Appended Binary File "),
-        Item(CM_DEST_SEPARATE_BINARY, "S&eparate Binary Files"),
-        Item(CM_DEST_SINGLE_BINARY, "&Single Binary File"),
-        Separator(),
-        Popup("Continuous Flow L&PTx:", {
-            Item(615, "port &1"),
-            Item(616, "port &2"),
-            Item(617, "port &3"),
-        }),
-        Popup("Continuous &Flow Parallel Port, delay", {
-            Item(629, "port &1"),
-            Item(630, "port &2"),
-            Item(631, "port &3"),
-        }),
-        Popup("&Direct Parallel Port, delay ", {
-            Item(625, "port &1"),
-            Item(626, "port &2"),
-            Item(627, "port &3"),
-        }),
-        Popup("&LPTx:", {
-            Item(116, "LPT&1:"),
-            Item(117, "LPT&2:"),
-            Item(118, "LPT&3:"),
-        }),
-        Separator(),
-        Popup("&BIOS printer:", {
-            Item(500, "port &1"),
-            Item(501, "port &2"),
-            Item(502, "port &3"),
-        }),
-        Popup("C&ontinuous Flow BIOS Printer:", {
-            Item(606, "port &1"),
-            Item(607, "port &2"),
-            Item(608, "port &3"),
-        }),
-        Separator(),
-        Popup("&COMx:", {
-            Item(510, "COM&1:"),
-            Item(602, "COM&2:"),
-            Item(509, "COM&3:"),
-            Item(604, "COM&4:"),
-        }),
-        Popup("Continuous Flow CO&Mx:", {
-            Item(620, "port &1"),
-            Item(621, "port 2"), // this one has no mnemonic
-            Item(622, "port &3"),
-            Item(623, "port &4"),
-        }),
-        Popup("Co&nt Flow Serial Port (RTS/CTS)", {
-            Item(611, "com &1"),
-            Item(612, "com &2"),
-            Item(613, "com &3"),
-            Item(614, "com &4"),
-        }),
-        Popup("Serial Port (&RTS/CTS):", {
-            Item(505, "port &1"),
-            Item(506, "port &2"),
-            Item(507, "port &3"),
-            Item(508, "port &4"),
-        }),
-        Popup("Serial Port (&xon/xoff):", {
-            Item(120, "port &1"),
-            Item(121, "port &2"),
-            Item(122, "port &3"),
-            Item(123, "port &4"),
-        }),
-        Separator(),
-        Item(CM_DEST_PRINT_MANAGER, "&Windows Print Manager"),
-    });
+    // From the destination table: rows without a submenu are items of the popup itself.
+    MenuSpec popup = Popup("Plot &Destination", {});
+    const char* submenu = nullptr;
+    for (const TDestinationRow& row : DestinationTable()) {
+        if (row.lineBefore)
+            popup.items.push_back(Separator());
+        if (!row.submenu) {
+            popup.items.push_back(Item(row.command, row.text));
+        } else {
+            if (row.lineBefore || !submenu || std::strcmp(submenu, row.submenu) != 0)
+                popup.items.push_back(Popup(row.submenu, {}));
+            popup.items.back().items.push_back(Item(row.command, row.text));
+        }
+        submenu = row.submenu;
+    }
+    return popup;
 }
 
 MenuSpec DevicesPopup()
 {
-    return Popup("&Print / Plot Devices", {
-        Popup("&Canon", {
-            Item(125, "&BJ IBM Mode, IBM ExecJet 360 X 360"),
-            Item(124, "B&J IBM Mode, IBM ExecJet 360 X 360 (2 pass)"),
-            Item(137, "BJ/BJ&C Native Mode 360 X 360"),
-            Item(CM_DEVICE_BJC_800, "BJC &800 (360 X 360)"),
-            Item(141, "BJC Ca&PSL Mode 360 X 360"),
-            Item(127, "BJ/BJC &Epson Mode 360 X 360 (line overlap)"),
-            Item(142, "BJ/BJC Ep&son Mode 360 X 360, Epson Stylus"),
-            Item(130, "BJ (BJ&130 mode) 360 X 360"),
-            Separator(),
-            Item(128, "&LBP (ISO/CaPSL mode) 150 X 150"),
-            Item(129, "LBP (&ISO/CaPSL mode) 300 X 300"),
-            Item(143, "LBP (ISO/CaPSL mode) &600 X 600"),
-        }),
-        Popup("&Epson", {
-            Item(131, "&9 pin 120 X 72"),
-            Item(132, "9 &pin (3 pass) 120 X 216"),
-            Item(133, "9 pin (&6 pass) 240 X 216"),
-            Item(139, "9 pin &alternate 120 X 72"),
-            Item(138, "9 pin a&lternate (3 pass) 120 X 216"),
-            Item(140, "9 pin al&ternate (6 pass) 240 X 216"),
-            Separator(),
-            Item(134, "&24 pin 180 X 180"),
-            Item(135, "2&4 pin (2 pass) 360 X 180"),
-            Item(136, "24 pi&n (4 pass) 360 X 360"),
-            Separator(),
-            Item(144, "&Esc / P2 360 X 360"),
-            Item(148, "E&sc / P2 720 X 720"),
-        }),
-        Popup("&Fujitsu", {
-            Item(145, "&24 pin 180 X 180"),
-            Item(146, "2&4 pin (2 pass) 360 X 180"),
-            Item(147, "24 &pin (4 pass) 360 X 360"),
-        }),
-        Popup("&Hewlett Packard", {
-            Item(154, "HP &DeskJet 500C, color PCL 150 X 150"),
-            Item(155, "HP Desk&Jet 500C, color PCL 300 X 300"),
-            Separator(),
-            Item(152, "HP-&GL 1016 X 1016"),
-            Item(150, "&HP-GL/2 Printers 600 X 600"),
-            Item(151, "H&P-GL/2 Raster Plotters 600 X 600"),
-            Separator(),
-            Item(162, "HP L&aserJet 150 X 150"),
-            Item(163, "HP La&serJet 300 X 300"),
-            Item(156, "HP &LaserJet III, DeskJet 150 X 150"),
-            Item(157, "HP LaserJet III, DeskJet &300 X 300"),
-            Item(165, "HP LaserJet &4 600 X 600"),
-            Separator(),
-            Item(164, "HP-&RTL Raster Plotters 300 X 300"),
-            Separator(),
-            Item(160, "PaintJet &180 X 180"),
-            Item(161, "&QuietJet (PCL mode) 192 X 192"),
-        }),
-        Popup("&IBM", {
-            Item(170, "&9 pin 120 X 72"),
-            Item(171, "9 p&in (2 pass) 120 X 144"),
-            Item(172, "9 pi&n (4 pass) 240 X 144"),
-            Separator(),
-            Item(177, "&24 pin alternate 1 180 X 180"),
-            Item(178, "24 pin alternate &1 (2 pass) 360 X 180"),
-            Item(179, "24 pin alternate 1 (&4 pass) 360 X 360"),
-            Item(183, "24 pin al&ternate 2 180 X 180"),
-            Item(184, "24 pin alt&ernate 2 (2 pass) 360 X 180"),
-            Item(185, "24 pin alternate 2 (4 pass) &360 X 360"),
-            Separator(),
-            Item(175, "&LaserPrinter (PPDS mode) 150 X 150"),
-            Item(176, "L&aserPrinter (PPDS mode) 300 X 300"),
-            Item(186, "La&serPrinter (PPDS mode) 600 X 600"),
-            Separator(),
-            Item(180, "&Proprinter X24 180 X 182"),
-            Item(181, "P&roprinter X24 (2 pass) 360 X 182"),
-            Item(182, "Pr&oprinter X24 (4 pass) 360 X 364"),
-            Separator(),
-            Item(173, "&QuietWriter II 120 X 144"),
-            Item(174, "Quiet&Writer III 240 X 240"),
-        }),
-        Popup("&NEC", {
-            Item(190, "&24 pin 180 X 180"),
-            Item(191, "2&4 pin (2 pass) 360 X 180"),
-            Item(192, "24 &pin (4 pass) 360 X 360"),
-        }),
-        Popup("&Postscript", {
-            Item(200, "&Append EPS preview bit map 72 X 72"),
-            Item(201, "&PostScript   i X j"),
-        }),
-        Popup("&Toshiba", {
-            Item(210, "&24 pin  180 X 180"), // two blanks, as the resource has it
-            Item(211, "2&4 pin (2 pass) 360 X 180"),
-            Item(212, "24 &pin (4 pass) 360 X 360"),
-        }),
-        Separator(),
-        Popup("&Other Devices", {
-            Item(224, "&JRL J BubbleJet Epson Mode 360 X 360"),
-            Item(221, "&Kodak Diconix Color 4 192 X 192"),
-            Item(220, "&PDP Protracer (IBM mode) 360 X 360"),
-            Item(225, "&Star Micronics SJ-144 360 X 360"),
-            Item(222, "&Tektronix ColorQuick 216 X 216"),
-            Item(CM_DEVICE_DEFAULT_PRINTER, "&Windows Default Printer"),
-            Item(223, "&ZSoft PCX 100 X 100"),
-        }),
-    });
+    // From the device table: one submenu per maker.
+    MenuSpec popup = Popup("&Print / Plot Devices", {});
+    for (const TDeviceMaker& maker : DeviceMakers()) {
+        if (maker.lineBefore)
+            popup.items.push_back(Separator());
+        MenuSpec submenu = Popup(maker.popup, {});
+        for (const TDeviceRow& row : DeviceTable()) {
+            if (std::strcmp(row.maker, maker.popup) != 0)
+                continue;
+            if (row.lineBefore)
+                submenu.items.push_back(Separator());
+            submenu.items.push_back(Item(row.command, row.text));
+        }
+        popup.items.push_back(std::move(submenu));
+    }
+    return popup;
 }
 
 MenuSpec PrinterPlotterPopup()

@@ -60,6 +60,7 @@ private slots:
     void unsavedChangesAreOfferedBeforeLoading();
     void aFileOfOnlyItsFirstLine();
     void aVanishedLastConfigurationAtStart();
+    void aFailedLoadIsNotTheLastConfiguration();
     void theNeverSavedDefaultIsNoErrorAtStart();
 
 private:
@@ -285,11 +286,53 @@ void ConfigurationTest::aVanishedLastConfigurationAtStart()
     QCOMPARE(boxes.shown.size(), std::size_t(1));
     QCOMPARE(boxes.shown[0].text, std::string(IoFailureText));
     QCOMPARE(w.Settings().ParamDestination.str(), std::string("/DW")); // defaults kept
+    QVERIFY(!QFile::exists(config_.path() + "/varko/RECENT.INI")); // start-up only reads
+    // A configuration that failed to load does not become the last one: the default, which
+    // is in use, does, so the next start asks nothing.
+    w.Settings().QuitB = false;
+    QVERIFY(w.CanClose());
+    QCOMPARE(Contents(Ini()), ("LastConfig|" + QString::fromStdString(w.Settings().ProgramDir.str()) +
+                               "DEFAULT.VKC\r\n").toUtf8());
+    {
+        ScriptedMessageBoxes none;
+        TShellWindow next;
+        QVERIFY(none.shown.empty());
+    }
     // The close check records the configuration in use, whatever the answers.
+    w.Settings().QuitB = true;
     w.Settings().ConfigFileName = (root_.path() + "/other.vkc").toStdString();
     ScriptedMessageBoxes quit({IDNO});
     QVERIFY(!w.CanClose());
     QCOMPARE(Contents(Ini()), ("LastConfig|" + root_.path() + "/other.vkc\r\n").toUtf8());
+}
+
+void ConfigurationTest::aFailedLoadIsNotTheLastConfiguration()
+{
+    const QString good = root_.path() + "/good.vkc";
+    const QString bad = root_.path() + "/bad.vkc";
+    {
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Configuration File|Varko v1.53c\r\n");
+    }
+    {
+        TShellWindow w;
+        w.Settings().QuitB = false;
+        ScriptedDialogs dialogs({Choose(good), Choose(bad), Choose(root_.path() + "/gone.vkc")});
+        ScriptedMessageBoxes boxes({IDOK, IDOK});
+        w.RouteCommand(3);
+        w.RouteCommand(4); // not a configuration
+        w.RouteCommand(4); // not there
+        QCOMPARE(boxes.shown.size(), std::size_t(2));
+        QCOMPARE(boxes.shown[0].text, std::string("This is not a Varko configuration file."));
+        QCOMPARE(boxes.shown[1].text, std::string(IoFailureText));
+        QVERIFY(w.CanClose());
+        QCOMPARE(Contents(Ini()), ("LastConfig|" + good + "\r\n").toUtf8());
+    }
+    ScriptedMessageBoxes none;
+    TShellWindow w;
+    QVERIFY(none.shown.empty());
+    QCOMPARE(w.ConfigName->text(), QString("good.vkc"));
 }
 
 void ConfigurationTest::theNeverSavedDefaultIsNoErrorAtStart()

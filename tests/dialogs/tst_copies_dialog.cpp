@@ -49,9 +49,10 @@ std::vector<Case> Cases()
          false, false},
         {"lower arrow stops at one", none, {Down(copies::Arrows), Press(IDOK)}, IDOK, "", "1", "", false, false,
          true},
+        // The arrows changed a saved setting: the configuration counts as changed.
         {"arrows store at once, Cancel keeps it", none,
          {Type(copies::Number, "41"), Up(copies::Arrows), Press(IDCANCEL)}, IDCANCEL, "", "42", "", false, false,
-         false},
+         true},
         {"shaft click changes nothing", none, {Scroll(copies::Arrows, SB_PAGEUP), Press(IDOK)}, IDOK, "", "1", "",
          false, false, true},
         {"escape is cancel", none,

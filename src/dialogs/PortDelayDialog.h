@@ -1,0 +1,25 @@
+#pragma once
+
+#include "dialogs/OptionDialog.h"
+
+#include <string>
+
+namespace varko {
+
+// "Printer Port Delay" (631): the delay, 001 to 999, that the direct parallel ports append to
+// their destination switch.
+class TPortDelayDialog : public TOptionDialog {
+    Q_OBJECT
+public:
+    TPortDelayDialog(QWidget* parent, TSettings& settings);
+
+protected:
+    void Setup() override;
+    bool CheckMore() override;
+    void Apply() override;
+
+private:
+    std::string delay_;
+};
+
+} // namespace varko

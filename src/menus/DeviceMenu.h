@@ -1,0 +1,11 @@
+#pragma once
+
+namespace varko {
+
+struct TShellContext;
+
+// "&Print / Plot Devices" and the device options of "&Printer/Plotter": every device command,
+// colour processing (763) and the optional resolution (765).
+void ConnectDeviceCommands(TShellContext& shell);
+
+} // namespace varko

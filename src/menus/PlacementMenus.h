@@ -1,0 +1,12 @@
+#pragma once
+
+namespace varko {
+
+struct TShellContext;
+
+// "&Origin / Rotate", "&Position" and "&Scaling Points" of the converter's menu: each item
+// sets its switch and takes its group's check mark. The two x,y positions ask for the x,y in
+// the origin dialog first.
+void ConnectPlacementMenus(TShellContext& shell);
+
+} // namespace varko

@@ -1,0 +1,50 @@
+#include "options/Placement.h"
+
+#include "core/Commands.h"
+
+namespace varko {
+
+const std::vector<TItemSwitch>& OriginItems()
+{
+    static const std::vector<TItemSwitch> items{
+        {CM_ORIGIN_DEFAULT, ""},
+        {CM_ORIGIN_TOP_LEFT, "/O1"},
+        {CM_ORIGIN_BOTTOM_LEFT, "/O2"},
+        {CM_ORIGIN_BOTTOM_RIGHT, "/O3"},
+        {CM_ORIGIN_TOP_RIGHT, "/O4"},
+        {CM_ORIGIN_TOP_LEFT_MIRRORED, "/O1L"},
+        {CM_ORIGIN_BOTTOM_LEFT_MIRRORED, "/O2L"},
+    };
+    return items;
+}
+
+const std::vector<TItemSwitch>& ScalingItems()
+{
+    static const std::vector<TItemSwitch> items{
+        {CM_SCALE_DEFAULT, ""},
+        {CM_SCALE_FIT_MARGIN, "/IW"},
+        {CM_SCALE_FIT, "/IWN"},
+        {CM_SCALE_RATIO_MARGIN, "/IR"},
+        {CM_SCALE_RATIO, "/IRN"},
+    };
+    return items;
+}
+
+std::string PositionText(std::string_view entry)
+{
+    if (entry.empty() || entry == "0.0" || entry == "0.00" || entry == "0.")
+        return "0";
+    return std::string(entry);
+}
+
+TSwitch PositionSwitch(std::string_view xy, bool atOrigin)
+{
+    const bool zero = xy == "0,0";
+    if (atOrigin)
+        return {zero ? std::string("/AO") : "/AO" + std::string(xy), true};
+    if (zero)
+        return {std::string(xy), false};
+    return {"/A" + std::string(xy), true};
+}
+
+} // namespace varko

@@ -1,0 +1,28 @@
+#include "resources/TemplateAbout.h"
+
+#include "resources/Resources.h"
+
+namespace varko {
+
+const DialogTemplate& AboutTemplate()
+{
+    using K = ControlKind;
+    static const DialogTemplate t{
+        AboutTemplateId, "About Varko", 13, 18, 208, 159,
+        {
+            {about::Version, K::Static, StyleCentre, "", 14, 10, 133, 8},
+            {-1, K::Static, StyleCentre, "A Windows Shell for RastrexW", 14, 19, 133, 8},
+            {-1, K::Icon, StyleNone, "TAMRO", 164, 26, 16, 16},
+            {103, K::Frame, StyleNone, "", 154, 16, 36, 36},
+            {101, K::Frame, StyleNone, "", 11, 6, 186, 121},
+            {102, K::HorizontalLine, StyleNone, "", 11, 63, 186, 1},
+            {102, K::HorizontalLine, StyleNone, "", 11, 107, 186, 1},
+            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 49, 133, 36, 24},
+            {998, K::PushButton, StyleTabStop, "&h", 127, 133, 33, 21},
+        },
+        HelpContextForTemplate(AboutTemplateId),
+    };
+    return t;
+}
+
+} // namespace varko

@@ -1,0 +1,26 @@
+#include "resources/TemplateColorProcessing.h"
+
+#include "resources/Resources.h"
+
+namespace varko {
+
+const DialogTemplate& ColorProcessingTemplate()
+{
+    using K = ControlKind;
+    // The first box's text ends in a blank, as the old resource has it.
+    static const DialogTemplate t{
+        ColorProcessingTemplateId, "Color Processing", 20, 20, 156, 74,
+        {
+            {colorproc::Enable, K::CheckBox, StyleTabStop, "Enable Color Processing ", 14, 12, 124, 10},
+            {colorproc::FourPlane, K::CheckBox, StyleTabStop, "4 Plane Color Processing", 14, 27, 124, 10},
+            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 50, 44, 18},
+            {2, K::PushButton, StyleTabStop, "&C", 56, 50, 44, 18},
+            {998, K::PushButton, StyleTabStop, "&H", 104, 50, 44, 18},
+            {-1, K::Frame, StyleNone, "", 4, 4, 148, 38},
+        },
+        HelpContextForTemplate(ColorProcessingTemplateId),
+    };
+    return t;
+}
+
+} // namespace varko

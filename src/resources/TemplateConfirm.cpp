@@ -1,0 +1,39 @@
+#include "resources/TemplateConfirm.h"
+
+#include "resources/Resources.h"
+
+namespace varko {
+
+const DialogTemplate& ConfirmTemplate()
+{
+    using K = ControlKind;
+    // The old resource's places, a little wider: the check boxes and the buttons with their
+    // pictures need the room here. The dividing lines between the boxes are ours.
+    static const DialogTemplate t{
+        ConfirmTemplateId, "Varko Confirmations", 50, 51, 170, 160,
+        {
+            {confirm::Ready, K::CheckBox, StyleGroup | StyleTabStop, "&Ready to go on multiple plots", 13, 18, 148, 10},
+            {confirm::SaveConfig, K::CheckBox, StyleTabStop, "Con&figuration has changed", 13, 34, 148, 10},
+            {confirm::Quit, K::CheckBox, StyleTabStop, "&Quiting Varko", 13, 50, 148, 10},
+            {confirm::CommandLine, K::CheckBox, StyleTabStop, "&RastrexW command line is ready", 13, 66, 148, 10},
+            {confirm::Deselect, K::CheckBox, StyleTabStop, "Deselecting a &Selected File", 13, 83, 148, 10},
+            {confirm::Overwrite, K::CheckBox, StyleTabStop, "Over&writing a configuration file", 13, 99, 148, 10},
+            {confirm::Compression, K::CheckBox, StyleTabStop, "&Device compression is supported", 13, 115, 148, 10},
+            {1, K::PushButton, StyleDefault | StyleTabStop, "&o", 10, 133, 48, 24},
+            {2, K::PushButton, StyleTabStop, "&c", 62, 134, 48, 22},
+            {998, K::PushButton, StyleTabStop, "&H", 114, 134, 48, 22},
+            {-1, K::Static, StyleCentre, "If checked, I will confirm when:", 7, 4, 156, 8},
+            {106, K::Frame, StyleNone, "", 7, 13, 156, 116},
+            {-1, K::HorizontalLine, StyleNone, "", 7, 30, 156, 1},
+            {-1, K::HorizontalLine, StyleNone, "", 7, 46, 156, 1},
+            {-1, K::HorizontalLine, StyleNone, "", 7, 62, 156, 1},
+            {-1, K::HorizontalLine, StyleNone, "", 7, 79, 156, 1},
+            {-1, K::HorizontalLine, StyleNone, "", 7, 95, 156, 1},
+            {-1, K::HorizontalLine, StyleNone, "", 7, 111, 156, 1},
+        },
+        HelpContextForTemplate(ConfirmTemplateId),
+    };
+    return t;
+}
+
+} // namespace varko

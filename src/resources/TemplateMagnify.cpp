@@ -1,0 +1,27 @@
+#include "resources/TemplateMagnify.h"
+
+#include "resources/Resources.h"
+
+namespace varko {
+
+const DialogTemplate& MagnifyTemplate()
+{
+    using K = ControlKind;
+    static const DialogTemplate t{
+        MagnifyTemplateId, "Set Plot Magnification", 20, 20, 156, 78,
+        {
+            {-1, K::Static, StyleNone, "Magnification", 12, 16, 52, 8},
+            {magnify::Factor, K::Edit, StyleBorder | StyleTabStop, "", 66, 14, 44, 12},
+            {magnify::Arrows, K::ScrollBar, StyleNone, "", 110, 14, 9, 12},
+            {magnify::Fit, K::CheckBox, StyleTabStop, "&Fit, then magnify", 12, 33, 100, 10},
+            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 54, 44, 18},
+            {2, K::PushButton, StyleTabStop, "&C", 56, 54, 44, 18},
+            {998, K::PushButton, StyleTabStop, "&H", 104, 54, 44, 18},
+            {-1, K::Frame, StyleNone, "", 4, 6, 148, 42},
+        },
+        HelpContextForTemplate(MagnifyTemplateId),
+    };
+    return t;
+}
+
+} // namespace varko

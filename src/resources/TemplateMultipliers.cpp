@@ -1,0 +1,31 @@
+#include "resources/TemplateMultipliers.h"
+
+#include "resources/Resources.h"
+
+namespace varko {
+
+const DialogTemplate& MultipliersTemplate()
+{
+    using K = ControlKind;
+    using namespace multipliers;
+    static const DialogTemplate t{
+        MultipliersTemplateId, "Plot Multipliers", 20, 20, 156, 96,
+        {
+            {-1, K::Static, StyleCentre, "Cancel - will turn both multipliers OFF", 4, 6, 148, 8},
+            {-1, K::Static, StyleNone, "Horiz Multiplier", 12, 27, 64, 8},
+            {Horizontal, K::Edit, StyleBorder | StyleCentre | StyleTabStop, "", 80, 25, 40, 12},
+            {HorizontalArrows, K::ScrollBar, StyleNone, "", 120, 25, 9, 12},
+            {-1, K::Static, StyleNone, "Vert Multiplier", 12, 45, 64, 8},
+            {Vertical, K::Edit, StyleBorder | StyleCentre | StyleTabStop, "", 80, 43, 40, 12},
+            {VerticalArrows, K::ScrollBar, StyleNone, "", 120, 43, 9, 12},
+            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 72, 44, 18},
+            {2, K::PushButton, StyleTabStop, "&C", 56, 72, 44, 18},
+            {998, K::PushButton, StyleTabStop, "&H", 104, 72, 44, 18},
+            {-1, K::Frame, StyleNone, "", 4, 18, 148, 44},
+        },
+        HelpContextForTemplate(MultipliersTemplateId),
+    };
+    return t;
+}
+
+} // namespace varko

@@ -1,0 +1,27 @@
+#include "resources/TemplatePage.h"
+
+#include "resources/Resources.h"
+
+namespace varko {
+
+const DialogTemplate& PageTemplate()
+{
+    using K = ControlKind;
+    static const DialogTemplate t{
+        PageTemplateId, "Select Page Number", 20, 20, 156, 66,
+        {
+            {-1, K::Static, StyleNone, "Select Plot Page", 12, 16, 64, 8},
+            {page::Entry, K::Edit, StyleBorder | StyleLowerCase | StyleTabStop, "", 84, 14, 28, 12, 0,
+             PageEntryLimit},
+            {page::Arrows, K::ScrollBar, StyleNone, "", 112, 14, 9, 12},
+            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 42, 44, 18},
+            {2, K::PushButton, StyleTabStop, "&C", 56, 42, 44, 18},
+            {998, K::PushButton, StyleTabStop, "&H", 104, 42, 44, 18},
+            {-1, K::Frame, StyleNone, "", 4, 6, 148, 28},
+        },
+        HelpContextForTemplate(PageTemplateId),
+    };
+    return t;
+}
+
+} // namespace varko

@@ -1,0 +1,28 @@
+#include "resources/TemplateSvgaMode.h"
+
+#include "resources/Resources.h"
+
+namespace varko {
+
+const DialogTemplate& SvgaModeTemplate()
+{
+    using K = ControlKind;
+    static const DialogTemplate t{
+        SvgaModeTemplateId, "SVGA Display Mode", 20, 20, 156, 72,
+        {
+            {1902, K::Bitmap, StyleNone, "", 10, 8, 28, 30}, // the picture of the Ready dialogs
+            {-1, K::Static, StyleNone, "Enter", 46, 12, 44, 8},
+            {-1, K::Static, StyleNone, "SVGA Mode", 46, 22, 44, 8},
+            {svga::Mode, K::Edit, StyleBorder | StyleAutoHScroll | StyleTabStop, "", 94, 16, 52, 12, 0,
+             SvgaModeLimit},
+            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 48, 44, 18},
+            {2, K::PushButton, StyleTabStop, "&C", 56, 48, 44, 18},
+            {998, K::PushButton, StyleTabStop, "&H", 104, 48, 44, 18},
+            {-1, K::Frame, StyleNone, "", 4, 4, 148, 38},
+        },
+        HelpContextForTemplate(SvgaModeTemplateId),
+    };
+    return t;
+}
+
+} // namespace varko

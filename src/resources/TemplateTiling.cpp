@@ -1,0 +1,34 @@
+#include "resources/TemplateTiling.h"
+
+#include "resources/Resources.h"
+
+namespace varko {
+
+const DialogTemplate& TilingTemplate()
+{
+    using K = ControlKind;
+    const std::uint32_t number = StyleBorder | StyleTabStop;
+    // The edits hold what their entries read: 3 characters for i and j, 7 for x.
+    static const DialogTemplate t{
+        TilingTemplateId, "Tiling", 20, 20, 180, 96,
+        {
+            {-1, K::Static, StyleNone, "Horizontal  [ i ]", 12, 14, 70, 8},
+            {tiling::I, K::Edit, number, "", 86, 12, 34, 12},
+            {tiling::IArrows, K::ScrollBar, StyleNone, "", 120, 12, 9, 12},
+            {-1, K::Static, StyleNone, "Vertical [ j ]", 12, 32, 70, 8},
+            {tiling::J, K::Edit, number, "", 86, 30, 34, 12},
+            {tiling::JArrows, K::ScrollBar, StyleNone, "", 120, 30, 9, 12},
+            {-1, K::Static, StyleNone, "Overlap  [ x ]", 12, 50, 70, 8},
+            {tiling::X, K::Edit, number, "", 86, 48, 48, 12},
+            {tiling::XArrows, K::ScrollBar, StyleNone, "", 134, 48, 9, 12},
+            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 72, 50, 18},
+            {2, K::PushButton, StyleTabStop, "&C", 65, 72, 50, 18},
+            {998, K::PushButton, StyleTabStop, "&H", 122, 72, 50, 18},
+            {-1, K::Frame, StyleNone, "", 4, 4, 172, 62},
+        },
+        HelpContextForTemplate(TilingTemplateId),
+    };
+    return t;
+}
+
+} // namespace varko
