@@ -73,23 +73,29 @@ void TConfigurationCommands::ShowConfigName()
     c_.name.SetText(ConfigNameDisplay(c_.settings));
 }
 
-void TConfigurationCommands::LoadLastAtStart()
+void TConfigurationCommands::LoadLastAtStart(const std::string& given)
 {
     TWindowUi ui(c_.window);
     TSettings& s = c_.settings;
     // Every quit records the configuration in use, also the default one that was never saved;
     // that one is no error at the next start: its settings are the defaults.
     const std::string neverSaved = s.ProgramDir.str() + DefaultConfigName;
-    if (ReadVarkoIni(ui, directory_, s) &&
+    if (!given.empty()) {
+        // As Load Configuration without its dialog: the given file, with its messages.
+        if (SetConfigFile(ui, s, given))
+            c_.window.SendMessage(PM_LOADLASTCONFIG);
+        else
+            s.ConfigFileName = neverSaved;
+    } else if (ReadVarkoIni(ui, directory_, s) &&
         !(s.ConfigFileName == neverSaved && !std::filesystem::exists(PathFromText(neverSaved))))
         c_.window.SendMessage(PM_LOADLASTCONFIG);
-    RecentChanged();
+    ShowRecentItems(); // as read: nothing to write back
 }
 
 void TConfigurationCommands::RecordLastConfiguration()
 {
     TWindowUi ui(c_.window);
-    WriteVarkoIni(ui, directory_, c_.settings);
+    WriteVarkoIni(ui, directory_, last_.ToRecord(c_.settings.ConfigFileName.str()));
 }
 
 void TConfigurationCommands::Save()
@@ -104,9 +110,10 @@ void TConfigurationCommands::Save()
     // What is saved of the browser is what it shows.
     s.PlotFilePath = c_.path.GetText();
     s.FileMask = c_.mask.GetText();
-    if (SaveConfiguration(ui, Target(),
-                          s.ConfigFileName.str(), directory_) == TSaveStatus::Saved)
+    if (SaveConfiguration(ui, Target(), s.ConfigFileName.str(), directory_) == TSaveStatus::Saved) {
+        last_.Settled();
         ShowConfigName();
+    }
 }
 
 void TConfigurationCommands::Load()
@@ -130,30 +137,37 @@ void TConfigurationCommands::Load()
         return;
 
     const TLoadResult result = LoadConfiguration(ui, Target(), &recent_, previous);
-    ApplyLoad(result);
+    ApplyLoad(result, previous);
     RecentChanged();
 }
 
 void TConfigurationCommands::LoadLast()
 {
     TWindowUi ui(c_.window);
-    ApplyLoad(LoadConfiguration(ui, Target(), nullptr, std::string()));
+    // At start the configuration in use is the default one.
+    ApplyLoad(LoadConfiguration(ui, Target(), nullptr, std::string()),
+              c_.settings.ProgramDir.str() + DefaultConfigName);
 }
 
 void TConfigurationCommands::OpenRecent(int i)
 {
     TWindowUi ui(c_.window);
     const int countBefore = recent_.RecentCount();
+    const std::string previous = c_.settings.ConfigFileName.str();
     const auto result = OpenRecentConfiguration(ui, Target(), recent_, i);
     if (result)
-        ApplyLoad(*result);
+        ApplyLoad(*result, previous);
     if (result || recent_.RecentCount() != countBefore)
         RecentChanged();
 }
 
-void TConfigurationCommands::ApplyLoad(const TLoadResult& result)
+void TConfigurationCommands::ApplyLoad(const TLoadResult& result, const std::string& previous)
 {
     TSettings& s = c_.settings;
+    if (result.status == TLoadStatus::Loaded)
+        last_.Settled();
+    else if (result.status != TLoadStatus::NoFile)
+        last_.LoadFailed(s.ConfigFileName.str(), previous);
     if (result.linesStored == 0)
         return; // nothing was read
     if (result.Stored(13) && !c_.browser.ListDirectories(s.PlotFilePath.str()))
@@ -179,6 +193,11 @@ void TConfigurationCommands::ApplyLoad(const TLoadResult& result)
 void TConfigurationCommands::RecentChanged()
 {
     SaveRecentList(directory_, recent_);
+    ShowRecentItems();
+}
+
+void TConfigurationCommands::ShowRecentItems()
+{
     QMenu* files = c_.menu.GetSubMenu(FilesMenuPosition);
     while (c_.menu.GetMenuItemCount(files) > OwnFilesItems)
         c_.menu.DeleteMenuByPosition(files, OwnFilesItems);

@@ -3,6 +3,7 @@
 // Save Configuration, Load Configuration, the reload of the last configuration at start, the
 // recent-configuration items of the "&Files" menu and VARKO.INI, on the main window.
 
+#include "config/ConfigCommands.h"
 #include "config/RecentList.h"
 #include "core/FixedText.h"
 
@@ -39,8 +40,9 @@ public:
 
     // Enters 3, 4, 757 to 761, PM_SAVECONFIG, PM_LOADLASTCONFIG and control 747.
     void Connect();
-    // Setup: the last configuration named by VARKO.INI is loaded; the recent items are shown.
-    void LoadLastAtStart();
+    // Setup: the last configuration named by VARKO.INI is loaded, or `given` in its place when
+    // Varko was started with one; the recent items are shown.
+    void LoadLastAtStart(const std::string& given = {});
     // The close check records the configuration in use as the last one, whatever follows.
     void RecordLastConfiguration();
 
@@ -54,13 +56,18 @@ public:
     std::filesystem::path Directory() const { return directory_; }
 
 private:
-    void ApplyLoad(const TLoadResult& result);
+    // The load's effects on the window; a load that failed does not become the last
+    // configuration, `previous` stays it.
+    void ApplyLoad(const TLoadResult& result, const std::string& previous);
+    // The list changed: it is kept at once and the menu shows it.
     void RecentChanged();
+    void ShowRecentItems();
     TConfigTarget Target();
 
     TConfigurationControls c_;
     std::filesystem::path directory_;
     TRecentList recent_;
+    TLastConfiguration last_;
     bool optResMenu_ = false;
 };
 

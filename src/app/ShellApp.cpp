@@ -1,28 +1,96 @@
 #include "app/ShellApp.h"
 
+#include "app/HelpWindow.h"
 #include "app/ShellWindow.h"
+#include "core/Settings.h"
 #include "platform/Accelerators.h"
 #include "platform/Window.h"
 #include "resources/Pictures.h"
 #include "resources/Resources.h"
 
+#include <QFontDatabase>
+#include <QStringList>
+
 namespace varko {
+
+TStartOptions ParseStartOptions(const QStringList& arguments)
+{
+    TStartOptions options;
+    bool optionsEnd = false;
+    for (const QString& argument : arguments) {
+        if (!optionsEnd && argument == QLatin1String("--")) {
+            optionsEnd = true;
+        } else if (!optionsEnd && (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
+            options.help = true;
+        } else if (!optionsEnd && argument == QLatin1String("--version")) {
+            options.version = true;
+        } else if (!optionsEnd && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            options.error = "unknown option " + argument.toStdString();
+        } else if (options.configuration.empty()) {
+            options.configuration = argument.toStdString();
+        } else {
+            options.error = "Varko opens one configuration at a time";
+        }
+    }
+    return options;
+}
+
+std::string UsageText()
+{
+    return "Usage: varko [configuration]\n"
+           "Starts Varko, the desktop shell of the RastrexW plot-file converter. A configuration\n"
+           "file (.VKC) given here is loaded at start in place of the last one used.\n"
+           "  --help     this text\n"
+           "  --version  the version, and where the help pages are\n";
+}
+
+std::string VersionReport(const std::string& programDir)
+{
+    return std::string(VersionText) + "\nHelp pages: " + HelpSetFor(programDir) + "\n";
+}
+
+namespace {
+
+// The icon every window hands the window manager, drawn once at the sizes title bars and task
+// lists show (the desktop's larger pictures come from the installed icon theme). A window with
+// the vector icon has it drawn at all its sizes, up to 256 pixels, as it is first shown: that
+// took longer than the rest of the main window's first show.
+QIcon WindowManagerIcon()
+{
+    const QIcon drawn = TamroIcon();
+    QIcon icon;
+    for (const int side : {16, 22, 24, 32, 48, 64})
+        icon.addPixmap(drawn.pixmap(side));
+    return icon;
+}
+
+} // namespace
 
 TShellApp::TShellApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Tamro"));
+    // The desktop finds Varko's entry, and with it its icon and name, by this.
+    setDesktopFileName(QStringLiteral("varko"));
+    setWindowIcon(WindowManagerIcon());
     SetPictureProvider(&ResourceBitmap);
+    // The font database is read on its first use, when the main window first measures text,
+    // and nothing in setup takes longer. It is read meanwhile on a thread of its own (the
+    // database is shared and locked), so the window waits only for what is left of it.
+    fonts_ = std::thread([] { QFontDatabase::families(); });
 }
 
 TShellApp::~TShellApp()
 {
+    fonts_.join();
     accelerators_.reset();
     mainWindow_.reset();
+    help_.reset();
 }
 
-void TShellApp::InitInstance()
+void TShellApp::InitInstance(const std::string& configuration)
 {
-    mainWindow_ = std::make_unique<TShellWindow>();
+    help_ = std::make_unique<THelpViewer>();
+    mainWindow_ = std::make_unique<TShellWindow>(configuration);
     mainWindow_->show();
     accelerators_ = std::make_unique<TAcceleratorFilter>(mainWindow_.get(), AcceleratorTable800());
 }

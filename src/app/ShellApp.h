@@ -3,11 +3,27 @@
 #include <QApplication>
 
 #include <memory>
+#include <string>
+#include <thread>
 
 namespace varko {
 
 class TAcceleratorFilter;
+class THelpViewer;
 class TShellWindow;
+
+// What Varko's command line asks for: `varko [--help | --version] [configuration]`.
+struct TStartOptions {
+    bool help = false;
+    bool version = false;
+    std::string configuration; // loaded at start in place of the last configuration
+    std::string error;         // a command line Varko does not understand
+};
+// `arguments` without the program and without the toolkit's own options.
+TStartOptions ParseStartOptions(const QStringList& arguments);
+// The text of --help and of --version (which says where the help pages are).
+std::string UsageText();
+std::string VersionReport(const std::string& programDir);
 
 // The application: creates and shows the main window, then loads accelerator table 800,
 // whose keys are matched before anything else sees them.
@@ -17,10 +33,13 @@ public:
     TShellApp(int& argc, char** argv);
     ~TShellApp() override;
 
-    void InitInstance();
+    // Creates and shows the main window; `configuration`, when given, is loaded at start.
+    void InitInstance(const std::string& configuration = {});
     TShellWindow* MainWindow() const { return mainWindow_.get(); }
 
 private:
+    std::thread fonts_;
+    std::unique_ptr<THelpViewer> help_;
     std::unique_ptr<TShellWindow> mainWindow_;
     std::unique_ptr<TAcceleratorFilter> accelerators_;
 };

@@ -1,8 +1,11 @@
 #include "app/ShellWindow.h"
 
 #include "app/ConfigurationCommands.h"
+#include "app/HelpWindow.h"
+#include "app/OutsideTools.h"
 #include "browser/Browser.h"
 #include "browser/BrowserLists.h"
+#include "config/FilePath.h"
 #include "core/Commands.h"
 #include "core/Messages.h"
 #include "launch/AutoPlot.h"
@@ -11,16 +14,19 @@
 #include "menus/OptionCommands.h"
 #include "menus/ShellContext.h"
 #include "platform/Controls.h"
+#include "platform/Help.h"
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
 #include "platform/Quit.h"
-#include "resources/Pictures.h"
 #include "resources/Resources.h"
 #include "resources/TemplateTamro.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QShortcut>
+
+#include <filesystem>
 
 namespace varko {
 
@@ -32,7 +38,20 @@ std::string WithoutFinalSeparator(const std::string& directory)
     return directory;
 }
 
-TShellWindow::TShellWindow()
+namespace {
+
+std::string GivenConfigurationPath(const std::string& given)
+{
+    if (given.empty())
+        return given;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(PathFromText(given), error);
+    return error ? given : TextFromPath(absolute);
+}
+
+} // namespace
+
+TShellWindow::TShellWindow(std::string givenConfiguration)
     : TFrameWindow(TamroTemplate(), MainMenu(),
                    {{tamro::Selected, [this](TWindowBase* owner, const ControlSpec& spec) -> QWidget* {
                          return new TSelectedList(owner, spec.id, settings_);
@@ -42,7 +61,9 @@ TShellWindow::TShellWindow()
                      }},
                     {tamro::Matching, [](TWindowBase* owner, const ControlSpec& spec) -> QWidget* {
                          return new TMatchingList(owner, spec.id);
-                     }}})
+                     }}}),
+      // A relative name means the directory Varko was started in, which setup leaves.
+      givenConfiguration_(GivenConfigurationPath(givenConfiguration))
 {
     ConfigLabel = Control<TStatic>(tamro::ConfigLabel);
     Selected = Control<TSelectedList>(tamro::Selected);
@@ -57,7 +78,7 @@ TShellWindow::TShellWindow()
     ConfigName = Control<TStatic>(tamro::ConfigName);
     AutoPlotBox = Control<TCheckBox>(tamro::AutoPlot);
 
-    setWindowIcon(TamroIcon());
+    // The window shows the application's icon (TShellApp).
     browser_ = std::make_unique<TBrowser>(TBrowserControls{*this, settings_, *MaskEdit, *Directories, *PathDisplay,
                                                            *Matching, *MatchingLabel, *Selected,
                                                            *SelectedLabel});
@@ -83,44 +104,18 @@ void TShellWindow::BuildResponseTable()
     autoPlot_->Connect();
     configuration_->Connect();
     ConnectOptionCommands(*shell_);
+    ConnectOutsideTools(*this, settings_);
+    // F1 shows the main window's topic, as it shows a dialog's in a dialog.
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this,
+            [this] { WinHelp(this, HelpFile(), HELP_CONTEXT, MainWindowHelpContext); });
 }
 
 const std::vector<int>& TShellWindow::NotBuiltCommands()
 {
-    // The menu commands whose work is not built yet, by menu. Their items are grayed, so none
-    // of them can be chosen and then do nothing. This list only ever shrinks.
-    static const std::vector<int> commands = [] {
-        std::vector<int> list = {
-            // "Plot &Destination"
-            CM_DEST_APPENDED_BINARY, CM_DEST_SEPARATE_BINARY, CM_DEST_SINGLE_BINARY,
-            615, 616, 617, 629, 630, 631, 625, 626, 627, 116, 117, 118, 500, 501, 502, 606, 607, 608,
-            510, 602, 509, 604, 620, 621, 622, 623, 611, 612, 613, 614, 505, 506, 507, 508,
-            120, 121, 122, 123, CM_DEST_PRINT_MANAGER,
-            // "&Print / Plot Devices"
-            125, 124, 137, CM_DEVICE_BJC_800, 141, 127, 142, 130, 128, 129, 143,
-            131, 132, 133, 139, 138, 140, 134, 135, 136, 144, 148, 145, 146, 147,
-            154, 155, 152, 150, 151, 162, 163, 156, 157, 165, 164, 160, 161,
-            170, 171, 172, 177, 178, 179, 183, 184, 185, 175, 176, 186, 180, 181, 182, 173, 174,
-            190, 191, 192, 200, 201, 210, 211, 212, 224, 221, 220, 225, 222, CM_DEVICE_DEFAULT_PRINTER, 223,
-            // "&Printer/Plotter"
-            CM_COLOR_PROCESSING, CM_OPTIONAL_RESOLUTION, CM_PRINTER_SETUP, CM_CONTROL_PANEL,
-            // "&Display"
-            CM_DISPLAY_DEFAULT, CM_DISPLAY_VGA, CM_DISPLAY_SVGA, CM_DISPLAY_VESA_800, CM_DISPLAY_VESA_1024,
-            CM_DISPLAY_VESA_1280,
-            // "Rastr&exW"
-            CM_MAGNIFICATION, CM_MISC_PLOTTER, CM_MULTIPLIERS, CM_PRINTER_CODES, CM_PEN_SETUP, CM_PLOT_PAGE,
-            CM_TILING, CM_MARGINS, CM_ORIGIN_DEFAULT, CM_ORIGIN_TOP_LEFT, CM_ORIGIN_BOTTOM_LEFT,
-            CM_ORIGIN_BOTTOM_RIGHT, CM_ORIGIN_TOP_RIGHT, CM_ORIGIN_TOP_LEFT_MIRRORED,
-            CM_ORIGIN_BOTTOM_LEFT_MIRRORED, CM_POSITION_CENTERED, CM_POSITION_AT_CENTER, CM_POSITION_AT_ORIGIN,
-            CM_SCALE_DEFAULT, CM_SCALE_FIT_MARGIN, CM_SCALE_FIT, CM_SCALE_RATIO_MARGIN, CM_SCALE_RATIO,
-            CM_TEMP_FILENAME, CM_TEMP_FORCE,
-            // "&Varko"
-            CM_CONFIRMATIONS,
-            // "&Help"
-            CM_HELP_ON_HELP, CM_HELP_INDEX, CM_ABOUT,
-        };
-        return list;
-    }();
+    // The menu commands whose work is not built yet; their items are grayed, so none of them
+    // can be chosen and then do nothing. Every command of the menu is built now.
+    static const std::vector<int> commands;
     return commands;
 }
 
@@ -132,7 +127,7 @@ void TShellWindow::SetupWindow()
     if (programDir.empty() || programDir.back() != QDir::separator().toLatin1())
         programDir += QDir::separator().toLatin1(); // a root already ends in one
     settings_.ProgramDir = programDir;
-    settings_.HelpFilePath = programDir + "VARKO.HLP";
+    settings_.HelpFilePath = HelpSetFor(programDir);
     settings_.RastrexMask = programDir + "RASTREXW.*";
     settings_.configFilePath = WithoutFinalSeparator(programDir);
     settings_.Editor = DefaultEditor();
@@ -151,7 +146,7 @@ void TShellWindow::SetupWindow()
     settings_.ConfigChanged = false;
 
     browser_->ListAtStart();
-    configuration_->LoadLastAtStart();
+    configuration_->LoadLastAtStart(givenConfiguration_);
 }
 
 void TShellWindow::ApplyMenuDefaults()

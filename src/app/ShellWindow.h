@@ -4,6 +4,7 @@
 #include "platform/Window.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace varko {
@@ -26,7 +27,9 @@ struct TShellContext;
 class TShellWindow : public TFrameWindow {
     Q_OBJECT
 public:
-    TShellWindow();
+    // `givenConfiguration`, when not empty, is loaded at start in place of the last one (a
+    // configuration opened from a file manager).
+    explicit TShellWindow(std::string givenConfiguration = {});
     ~TShellWindow() override;
 
     // The per-command device switches of Print (and AutoPlot) and of Display.
@@ -74,6 +77,7 @@ private:
     void CmQuit();
 
     TSettings settings_;
+    std::string givenConfiguration_;
     std::unique_ptr<TBrowser> browser_;
     std::unique_ptr<TConverterCommands> converter_;
     std::unique_ptr<TAutoPlot> autoPlot_;

@@ -1,5 +1,9 @@
 #include "app/ShellApp.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,10 +25,28 @@ bool HasDisplay()
 #endif
 }
 
+// The command line as the user gave it, for the answers that need no display.
+varko::TStartOptions EarlyOptions(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return varko::ParseStartOptions(arguments);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const varko::TStartOptions early = EarlyOptions(argc, argv);
+    if (early.help || early.version) {
+        QCoreApplication core(argc, argv);
+        std::string programDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
+        programDir += QDir::separator().toLatin1();
+        const std::string text = early.help ? varko::UsageText() : varko::VersionReport(programDir);
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "Varko needs a graphical display, and none was found (DISPLAY and WAYLAND_DISPLAY "
@@ -35,6 +57,17 @@ int main(int argc, char** argv)
         return 2;
     }
     varko::TShellApp app(argc, argv);
-    app.InitInstance();
+    // The toolkit has taken its own options out by now.
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    const varko::TStartOptions options = varko::ParseStartOptions(arguments);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "varko: %s\n%s", options.error.c_str(), varko::UsageText().c_str());
+        return 2;
+    }
+    app.InitInstance(options.configuration);
+    // For a test that starts an installed Varko: end as soon as the main window is up.
+    if (qEnvironmentVariableIsSet("VARKO_QUIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     return app.exec();
 }

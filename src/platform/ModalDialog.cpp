@@ -24,6 +24,10 @@ int ExecDialog(TDialog& dialog)
     dialog.RunSetup();
     if (Hook())
         return Hook()(dialog);
+    // Modal to the window it belongs to, not to the whole program: windows of their own, such
+    // as the help window, stay usable while a dialog waits for its answer.
+    if (dialog.parentWidget())
+        dialog.setWindowModality(Qt::WindowModal);
     return dialog.exec();
 }
 

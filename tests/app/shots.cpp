@@ -1,12 +1,29 @@
 // Saves pictures of the main window (and dialogs) as the user sees them, for looking at:
 //   QT_QPA_PLATFORM=offscreen varko-shots <output directory>
+#include "app/HelpWindow.h"
 #include "app/ShellWindow.h"
 #include "browser/Browser.h"
 #include "browser/BrowserLists.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/AutoPlotDialog.h"
+#include "dialogs/ColorProcDialog.h"
 #include "dialogs/CommandLineDialog.h"
+#include "dialogs/ConfirmDialog.h"
+#include "dialogs/ControlCodesDialog.h"
+#include "dialogs/CopiesDialog.h"
 #include "dialogs/FileNameDialog.h"
+#include "dialogs/MagnifyDialog.h"
+#include "dialogs/MarginsDialog.h"
+#include "dialogs/MiscPlotterDialog.h"
+#include "dialogs/MultiplierDialog.h"
+#include "dialogs/OriginDialog.h"
+#include "dialogs/OptResDialog.h"
+#include "dialogs/PageDialog.h"
+#include "dialogs/PenDialog.h"
+#include "dialogs/PortDelayDialog.h"
 #include "dialogs/ReadyDialog.h"
+#include "dialogs/SvgaModeDialog.h"
+#include "dialogs/TilingDialog.h"
 #include "resources/TemplateReady.h"
 #include "launch/AutoPlot.h"
 #include "platform/Controls.h"
@@ -16,6 +33,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QProcess>
 
 using namespace varko;
 
@@ -60,5 +78,70 @@ int main(int argc, char** argv)
     shoot(open, "file-open.png");
     TFileNameDialog save(&w, TFileNameDialog::Variant::Save, s.ConfigFileName, 6);
     shoot(save, "file-save.png");
+
+    // The output options: multipliers, page, port delay, colour, resolution and SVGA mode.
+    TMultiplierDialog multipliers(&w, s);
+    shoot(multipliers, "multipliers.png");
+    TPageDialog page(&w, s);
+    shoot(page, "plot-page.png");
+    TPortDelayDialog portDelay(&w, s);
+    shoot(portDelay, "port-delay.png");
+    TColorProcDialog colorProcessing(&w, s);
+    shoot(colorProcessing, "color-processing.png");
+    s.OptResB = true;
+    s.MinRes = 75;
+    s.MaxRes = 1200;
+    TOptResDialog resolution(&w, s);
+    shoot(resolution, "optional-resolution.png");
+    TSvgaModeDialog svga(&w, s);
+    shoot(svga, "svga-mode.png");
+
+    // The converter's options: pens, margins, plotter settings, tiling, origin, magnification,
+    // copies and control codes, and the confirmations.
+    s.PenNum = 2;
+    s.PenArray[2] = TPenRecord{20, 6, 20, false};
+    TPenDialog pens(&w, s);
+    shoot(pens, "pens.png");
+    s.MarginIndex = 3;
+    TMarginsDialog margins(&w, s);
+    shoot(margins, "margins.png");
+    TMiscPlotterDialog plotter(&w, s);
+    shoot(plotter, "plotter-settings.png");
+    TTilingDialog tiling(&w, s);
+    shoot(tiling, "tiling.png");
+    s.XPosition = "-12.25";
+    TOriginDialog origin(&w, s);
+    shoot(origin, "origin.png");
+    TMagnifyDialog magnify(&w, s);
+    shoot(magnify, "magnification.png");
+    TCopiesDialog copies(&w, s);
+    shoot(copies, "copies.png");
+    s.PrefixCodes = "\\027E\\027&l1O";
+    TControlCodesDialog codes(&w, s);
+    shoot(codes, "control-codes.png");
+    TConfirmDialog confirmations(&w, s);
+    shoot(confirmations, "confirmations.png");
+
+    // The about box, and the help window with a dialog's topic.
+    TAboutDialog about(&w);
+    shoot(about, "about.png");
+    THelpViewer help;
+    WinHelp(&w, VARKO_BUILD_HELP, HELP_CONTEXT, 10);
+    app.processEvents();
+    help.Window()->grab().save(out + "/help-window.png");
+    help.Window()->hide();
+
+    // Everything again at 200 % scale, into <directory>/200: the pictures are vectors and the
+    // layout follows the font, so all of it must stay sharp and readable.
+    if (qEnvironmentVariable("QT_SCALE_FACTOR").isEmpty()) {
+        QProcess twice;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_SCALE_FACTOR", "2");
+        twice.setProcessEnvironment(environment);
+        twice.setProcessChannelMode(QProcess::ForwardedChannels);
+        twice.start(QCoreApplication::applicationFilePath(), {out + "/200"});
+        if (!twice.waitForFinished(120000) || twice.exitCode() != 0)
+            return 1;
+    }
     return 0;
 }

@@ -117,7 +117,7 @@ void ShellTest::everyCommandIsBuiltOrListed()
     for (int command : commands)
         QVERIFY2(w.HasCommand(command) != (notBuilt.count(command) == 1), std::to_string(command).c_str());
     // The list shrinks as commands are built; this number goes down with it, to 0.
-    QCOMPARE(notBuilt.size(), std::size_t(151));
+    QCOMPARE(notBuilt.size(), std::size_t(0));
 }
 
 void ShellTest::everyCommandRunsAndCancels()
@@ -139,6 +139,8 @@ void ShellTest::everyCommandRunsAndCancels()
     for (int command : commands) {
         if (command == CM_QUIT)
             continue; // the close check has suites of its own
+        if (command == CM_CONTROL_PANEL || command == CM_PRINTER_SETUP)
+            continue; // they start programs and dialogs of the system: tst_outside_tools runs them
         TShellWindow w;
         if (!w.HasCommand(command))
             continue;
@@ -230,7 +232,8 @@ void ShellTest::stateAfterStart()
     const std::string dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString() +
                             QDir::separator().toLatin1();
     QCOMPARE(s.ProgramDir.str(), dir);
-    QCOMPARE(s.HelpFilePath.str(), dir + "VARKO.HLP");
+    // The help pages: none beside this test program, so the first place looked at is named.
+    QCOMPARE(s.HelpFilePath.str(), dir + "help");
     QCOMPARE(s.RastrexMask.str(), dir + "RASTREXW.*");
     QCOMPARE(s.configFilePath.str(), dir.substr(0, dir.size() - 1));
     QCOMPARE(WithoutFinalSeparator("/"), std::string("/"));
