@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
-# Builds the configuration suites, the main-window suites and the suites of the listing, the
-# file dialog and the launcher with AddressSanitizer and UndefinedBehaviorSanitizer in a build
-# directory of their own and runs them.
+# Builds the suites of the code that owns all its memory (the configuration files, the switch
+# texts and numeric entry, the converter's reader and writers) and the suites of the windows
+# (the main window, the dialogs, the menus, the listing, the launcher, the converter's display
+# and printing) with AddressSanitizer and UndefinedBehaviorSanitizer in a build directory of
+# their own and runs them.
 # Usage: scripts/sanitized.sh [build-root]   (default: <repository>/build)
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 root=${1:-$repo/build}
 build=$root/sanitized
-config=(config_textfile_test config_file_test config_commands_test)
+config=(config_textfile_test config_file_test config_commands_test tst_numeric_entry tst_output_switches
+        tst_option_switches tst_converter_reader tst_converter_switches tst_converter_output)
 windows=(tst_shell tst_browser_window tst_print_commands tst_print_quit tst_configuration tst_autoplot
-         tst_autoplot_reliability tst_dir_list tst_file_dialog tst_launch_launcher)
+         tst_autoplot_reliability tst_dir_list tst_file_dialog tst_launch_launcher
+         tst_copies_dialog tst_output_dialogs tst_pen_dialog tst_margins_dialog tst_plotter_dialog
+         tst_tiling_dialog tst_small_dialogs tst_option_dialogs tst_device_menu tst_destination_menu
+         tst_output_configuration tst_placement_menus tst_every_option tst_help
+         tst_converter_display tst_converter_print)
 
 cmake -S "$repo" -B "$build" -DVARKO_SANITIZE=ON -DVARKO_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" --target "${config[@]}" "${windows[@]}"
 
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# The configuration code owns all its memory: leaks count there. The toolkit keeps some of
+# That code owns all its memory: leaks count there. The toolkit keeps some of
 # its own until the process ends, so the window suites look for memory errors only.
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=1} \
-    ctest --test-dir "$build" -R "^($(IFS='|'; echo "${config[*]}"))\$" --output-on-failure
+    ctest --test-dir "$build" -j"$(nproc 2>/dev/null || echo 2)" -R "^($(IFS='|'; echo "${config[*]}"))\$" --output-on-failure
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} QT_QPA_PLATFORM=offscreen \
-    ctest --test-dir "$build" -R "^($(IFS='|'; echo "${windows[*]}"))\$" --output-on-failure
+    ctest --test-dir "$build" -j"$(nproc 2>/dev/null || echo 2)" -R "^($(IFS='|'; echo "${windows[*]}"))\$" --output-on-failure

@@ -10,8 +10,8 @@ cmake --build "$build" -j"$(nproc)"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
 
 # The configuration code and the main window again under the sanitizers, and the
-# configuration reader and the converter's reader briefly under the fuzzer.
-for extra in sanitized.sh config-fuzz.sh converter-fuzz.sh; do
+# readers and the numeric entry briefly under the fuzzer.
+for extra in sanitized.sh fuzz.sh; do
     if [ -x "$top/scripts/$extra" ]; then
         "$top/scripts/$extra" "$build"
     fi

@@ -111,14 +111,6 @@ void TShellWindow::BuildResponseTable()
             [this] { WinHelp(this, HelpFile(), HELP_CONTEXT, MainWindowHelpContext); });
 }
 
-const std::vector<int>& TShellWindow::NotBuiltCommands()
-{
-    // The menu commands whose work is not built yet; their items are grayed, so none of them
-    // can be chosen and then do nothing. Every command of the menu is built now.
-    static const std::vector<int> commands;
-    return commands;
-}
-
 void TShellWindow::SetupWindow()
 {
     // Text settings start with their defaults (the record's constructor); then the paths
@@ -132,8 +124,6 @@ void TShellWindow::SetupWindow()
     settings_.configFilePath = WithoutFinalSeparator(programDir);
     settings_.Editor = DefaultEditor();
 
-    for (int command : NotBuiltCommands())
-        Menu().EnableMenuItem(command, MF_GRAYED);
     Menu().EnableMenuItem(CM_AUTOPLOT_PARAMETERS, MF_GRAYED);
     Menu().EnableMenuItem(CM_OPTIONAL_RESOLUTION, MF_GRAYED);
     setWindowTitle(QString::fromUtf8(VersionText));

@@ -46,8 +46,6 @@ public:
     TAutoPlot& AutoPlot() { return *autoPlot_; }
     TConfigurationCommands& Configuration() { return *configuration_; }
 
-    // The menu commands not built yet; their items are grayed.
-    static const std::vector<int>& NotBuiltCommands();
 
     // Control objects, in the order the window creates them.
     TStatic* ConfigLabel;      // 747

@@ -1,5 +1,6 @@
 #include "options/NumericEntry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -136,25 +137,18 @@ std::string PlainEntry(std::string_view entry, EntryKind kind)
 
 std::string FormatEntry(double value, const TEntryFormat& format)
 {
-    const int decimals = Decimals(value, format);
-    char buffer[64];
-    if (decimals <= 0) {
-        const double rounded = std::round(value);
-        const bool negative = rounded < 0;
-        const auto magnitude = static_cast<long long>(std::fabs(rounded));
-        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
-        std::string digits(buffer, error == std::errc() ? end : buffer);
-        if (static_cast<int>(digits.size()) < format.zeroPad)
-            digits.insert(0, static_cast<std::size_t>(format.zeroPad) - digits.size(), '0');
-        return negative ? "-" + digits : digits;
-    }
+    const int decimals = std::max(0, Decimals(value, format));
+    // Room for the largest double written out in full, with its decimals.
+    char buffer[400];
+    const double shown = decimals == 0 ? std::round(value) : value;
     const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    std::string text(buffer, error == std::errc() ? end : buffer);
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(shown), std::chars_format::fixed, decimals);
+    std::string digits(buffer, error == std::errc() ? end : buffer);
+    if (decimals == 0 && static_cast<int>(digits.size()) < format.zeroPad)
+        digits.insert(0, static_cast<std::size_t>(format.zeroPad) - digits.size(), '0');
     // A value that rounds to nothing carries no sign ("-0.00" is 0.00).
-    if (!text.empty() && text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
-        text.erase(0, 1);
-    return text;
+    const bool negative = std::signbit(shown) && digits.find_first_not_of("0.") != std::string::npos;
+    return negative ? "-" + digits : digits;
 }
 
 bool EntryWithin(std::string_view entry, EntryKind kind, double low, double high)
@@ -216,6 +210,9 @@ TSpinOutcome SpinClick(const TSpinRule& rule, std::string_view editText, int scr
             return TSpinOutcome{outcome.showError, false, {}};
         const double largest = std::pow(10.0, wholeDigits) - std::pow(10.0, -decimals);
         text = FormatEntry(next < 0 ? -largest : largest, rule.format);
+        // Zeros of the format may still make it too long ("-003" in three places): no step.
+        if (text.size() > rule.readLength)
+            return TSpinOutcome{outcome.showError, false, {}};
     }
     outcome.changed = true;
     outcome.text = std::move(text);

@@ -16,7 +16,7 @@ const DialogTemplate& FileOpenTemplate()
         FileOpenTemplateId, "File Open", 20, 20, 212, 140,
         {
             {-1, K::Static, StyleNone, "File&name:", 6, 6, 40, 10},
-            {filedialog::Name, K::Edit, StyleBorder | StyleTabStop, "", 6, 16, 140, 12},
+            {filedialog::Name, K::Edit, StyleBorder | StyleAutoHScroll | StyleTabStop, "", 6, 16, 140, 12},
             {-1, K::Static, StyleNone, "Directory:", 6, 32, 40, 10},
             {filedialog::Directory, K::Static, StyleNone, "", 46, 32, 160, 10}, // the current directory
             {-1, K::Static, StyleNone, "&Files:", 6, 46, 60, 10},
@@ -38,7 +38,7 @@ const DialogTemplate& FileSaveTemplate()
         FileSaveTemplateId, "Single Binary Output File", 20, 20, 212, 140,
         {
             {-1, K::Static, StyleNone, "File&name:", 6, 6, 40, 10},
-            {filedialog::Name, K::Edit, StyleBorder | StyleTabStop, "", 6, 16, 140, 12},
+            {filedialog::Name, K::Edit, StyleBorder | StyleAutoHScroll | StyleTabStop, "", 6, 16, 140, 12},
             {-1, K::Static, StyleNone, "Directory:", 6, 32, 40, 10},
             {filedialog::Directory, K::Static, StyleNone, "", 46, 32, 160, 10}, // the current directory
             {-1, K::Static, StyleNone, "&Directories:", 6, 46, 60, 10},

@@ -7,11 +7,11 @@ const DialogTemplate& TamroTemplate()
     using K = ControlKind;
     // The order of the controls is the tab order. The caption is set at setup; the window
     // has a caption, a system menu and a minimize box, but no maximize box and no sizing
-    // border.
+    // border. The mask edit scrolls, so a mask with a long directory part can be typed.
     static const DialogTemplate tamro{
         0, "", 36, 48, 277, 178,
         {
-            {tamro::Mask, K::Edit, StyleBorder | StyleTabStop, "", 77, 6, 69, 13},
+            {tamro::Mask, K::Edit, StyleBorder | StyleAutoHScroll | StyleTabStop, "", 77, 6, 69, 13},
             {tamro::Directories, K::ListBox, StyleSorted | StyleVScroll | StyleBorder | StyleTabStop, "", 12, 48, 78, 110},
             {tamro::Matching, K::ListBox, StyleSorted | StyleVScroll | StyleBorder | StyleTabStop, "", 100, 48, 78, 110},
             {tamro::SelectAll, K::PushButton, StyleNone, "&Select All Matching", 99, 157, 79, 14},

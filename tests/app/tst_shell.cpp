@@ -32,6 +32,22 @@ namespace {
 const std::string SaveText = "Whoa Big Fella!\n\r\nYour configuration has been changed. Save it before quitting?";
 const std::string QuitText = "Are you sure you want to quit Varko?";
 
+// Every command of menu 110, in menu order.
+std::vector<int> MenuCommands()
+{
+    std::vector<int> commands;
+    std::function<void(const MenuSpec&)> collect = [&](const MenuSpec& m) {
+        for (const MenuSpec& item : m.items) {
+            if (item.flags & MF_POPUP)
+                collect(item);
+            else if (!(item.flags & MF_SEPARATOR))
+                commands.push_back(item.command);
+        }
+    };
+    collect(MainMenu());
+    return commands;
+}
+
 // Every item of a built menu against its table, recursively.
 void CompareMenu(QMenu* built, const MenuSpec& spec, const std::string& path)
 {
@@ -71,7 +87,7 @@ private slots:
     void acceleratorsWinOverMenuMnemonics();
     void enterIsCommandOneForTheFocusedControl();
     void tabVisitsTheTabStopsInTemplateOrder();
-    void everyCommandIsBuiltOrListed();
+    void everyCommandIsBuilt();
     void everyCommandRunsAndCancels();
     void groupCommandsMoveOnlyTheirOwnMark();
     void agreedCloseEndsEveryLoop(); // last: it ends the event loops of this process
@@ -99,25 +115,13 @@ void ShellTest::cleanup()
     QCOMPARE(test::UnexpectedModals(), 0);
 }
 
-void ShellTest::everyCommandIsBuiltOrListed()
+void ShellTest::everyCommandIsBuilt()
 {
+    // No item of the menu reaches nobody: a command without work would be swallowed.
     ScriptedMessageBoxes boxes;
     TShellWindow w;
-    std::vector<int> commands;
-    std::function<void(const MenuSpec&)> collect = [&](const MenuSpec& m) {
-        for (const MenuSpec& item : m.items) {
-            if (item.flags & MF_POPUP)
-                collect(item);
-            else if (!(item.flags & MF_SEPARATOR))
-                commands.push_back(item.command);
-        }
-    };
-    collect(MainMenu());
-    const std::set<int> notBuilt(TShellWindow::NotBuiltCommands().begin(), TShellWindow::NotBuiltCommands().end());
-    for (int command : commands)
-        QVERIFY2(w.HasCommand(command) != (notBuilt.count(command) == 1), std::to_string(command).c_str());
-    // The list shrinks as commands are built; this number goes down with it, to 0.
-    QCOMPARE(notBuilt.size(), std::size_t(0));
+    for (int command : MenuCommands())
+        QVERIFY2(w.HasCommand(command), std::to_string(command).c_str());
 }
 
 void ShellTest::everyCommandRunsAndCancels()
@@ -125,16 +129,7 @@ void ShellTest::everyCommandRunsAndCancels()
     // Every built command of the menu against a fresh main window: each dialog it opens is
     // made from its template, set up and cancelled, each question answered with its last
     // button. A control id missing from a template, or of another kind, stops the suite here.
-    std::vector<int> commands;
-    std::function<void(const MenuSpec&)> collect = [&](const MenuSpec& m) {
-        for (const MenuSpec& item : m.items) {
-            if (item.flags & MF_POPUP)
-                collect(item);
-            else if (!(item.flags & MF_SEPARATOR))
-                commands.push_back(item.command);
-        }
-    };
-    collect(MainMenu());
+    const std::vector<int> commands = MenuCommands();
     const QString home = QDir::currentPath();
     for (int command : commands) {
         if (command == CM_QUIT)
@@ -200,18 +195,8 @@ void ShellTest::stateAfterStart()
     QCOMPARE(s.BinFileName.str(), std::string("OUTPUT.BIN"));
 
     const std::set<int> checked = {242, 240, 624, 715, 265, 275, 280};
-    std::set<int> grayed = {106, 731, 765};
-    grayed.insert(TShellWindow::NotBuiltCommands().begin(), TShellWindow::NotBuiltCommands().end());
-    std::vector<int> commands;
-    std::function<void(const MenuSpec&)> collect = [&](const MenuSpec& m) {
-        for (const MenuSpec& item : m.items) {
-            if (item.flags & MF_POPUP)
-                collect(item);
-            else if (!(item.flags & MF_SEPARATOR))
-                commands.push_back(item.command);
-        }
-    };
-    collect(MainMenu());
+    const std::set<int> grayed = {106, 731, 765};
+    const std::vector<int> commands = MenuCommands();
     QVERIFY(commands.size() > 150);
     for (int command : commands) {
         const std::uint32_t state = w.Menu().GetMenuState(command);

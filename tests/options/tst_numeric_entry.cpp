@@ -193,6 +193,17 @@ TSpinRule Resolution()
     return r;
 }
 
+TSpinRule Delay()
+{
+    TSpinRule r;
+    r.kind = EntryKind::Integer;
+    r.readLength = 3;
+    r.low = 1;
+    r.high = 999;
+    r.format.zeroPad = 3;
+    return r;
+}
+
 TSpinRule Tiles()
 {
     TSpinRule r;
@@ -235,6 +246,8 @@ void NumericEntryTest::arrows_data()
     row("warned text is stepped anyway", Resolution(), "abc", true, true, "1");
     row("resolution wraps at the top", Resolution(), "1200", true, false, "75");
     row("resolution wraps at the bottom", Resolution(), "75", false, false, "1200");
+    row("delay wraps past 999", Delay(), "999", true, false, "001");
+    row("a padded step that cannot be written stays", Delay(), "-4", true, false, "");
     row("unchecked text counts as 0", Tiles(), "x", true, false, "1");
     row("typed far out walks back", Tiles(), "9", false, false, "8");
 }
