@@ -1,7 +1,9 @@
 // Time from start to the main window shown, for Varko and for a bare window built with the
 // same Qt, in one run: each is started afresh as a new process, by turns, and tells through a
 // pipe when its window was first shown (startup_varko and startup_bare, beside this program).
-// Prints the medians and their ratio. Usage: bench_startup [runs of each, at least 16]
+// The bare window runs twice, as it is and with one line of text: text makes a window read the
+// font configuration, which is most of what Varko pays beyond a window without any.
+// Prints the medians and the ratios. Usage: bench_startup [runs of each, at least 16]
 // Without QT_QPA_PLATFORM and without a display the programs run on the offscreen platform.
 // Varko starts with a configuration directory of its own (no last configuration), made here
 // and removed at the end.
@@ -33,9 +35,9 @@ long long SteadyNs()
         .count();
 }
 
-// Starts `program`, waits for its report and its end; milliseconds from start to shown, or
-// a negative number when it did not report.
-double StartOnce(const std::string& program)
+// Starts `program` (with `argument` when it is not empty), waits for its report and its end;
+// milliseconds from start to shown, or a negative number when it did not report.
+double StartOnce(const std::string& program, const std::string& argument)
 {
     int report[2];
     if (::pipe(report) != 0)
@@ -51,7 +53,8 @@ double StartOnce(const std::string& program)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
     std::string name = program;
-    char* argv[] = {name.data(), nullptr};
+    std::string extra = argument;
+    char* argv[] = {name.data(), argument.empty() ? nullptr : extra.data(), nullptr};
 
     const long long start = SteadyNs();
     pid_t child = 0;
@@ -107,38 +110,45 @@ int main(int argc, char** argv)
     ::setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (scratch / "runtime").c_str(), 1);
 
-    // One of each first, so that both find the libraries in the page cache alike.
-    StartOnce(varko);
-    StartOnce(bare);
-    std::vector<double> varkoTimes, bareTimes;
+    // The bare window twice: as the yardstick, and with one line of text, which makes it
+    // read the font configuration as every window with text must.
+    struct Contender {
+        const char* name;
+        std::string program;
+        std::string argument;
+        std::vector<double> times;
+    };
+    std::vector<Contender> contenders{{"Varko", varko, "", {}},
+                                      {"bare window", bare, "", {}},
+                                      {"bare window, one line of text", bare, "text", {}}};
+    // One of each first, so that all find the libraries in the page cache alike.
+    for (const Contender& c : contenders)
+        StartOnce(c.program, c.argument);
     for (int i = 0; i < runs; ++i) {
-        // By turns, each first every other round, so that a busy moment slows both alike.
-        const bool varkoFirst = i % 2 == 0;
-        for (int k = 0; k < 2; ++k) {
-            const bool isVarko = (k == 0) == varkoFirst;
-            const double ms = StartOnce(isVarko ? varko : bare);
+        // By turns, a different one first every round, so that a busy moment slows all alike.
+        for (std::size_t k = 0; k < contenders.size(); ++k) {
+            Contender& c = contenders[(k + static_cast<std::size_t>(i)) % contenders.size()];
+            const double ms = StartOnce(c.program, c.argument);
             if (ms < 0) {
-                std::fprintf(stderr, "%s did not show its window\n", isVarko ? "startup_varko" : "startup_bare");
+                std::fprintf(stderr, "%s did not show its window\n", c.name);
                 std::error_code ec;
                 fs::remove_all(scratch, ec);
                 return 1;
             }
-            (isVarko ? varkoTimes : bareTimes).push_back(ms);
+            c.times.push_back(ms);
         }
     }
     std::error_code ec;
     fs::remove_all(scratch, ec);
 
-    const double varkoMedian = Median(varkoTimes);
-    const double bareMedian = Median(bareTimes);
     std::printf("start to main window shown, median of %d fresh processes each (platform %s):\n", runs,
                 std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "default");
-    std::printf("  Varko        %7.1f ms  (fastest %.1f, slowest %.1f)\n", varkoMedian,
-                *std::min_element(varkoTimes.begin(), varkoTimes.end()),
-                *std::max_element(varkoTimes.begin(), varkoTimes.end()));
-    std::printf("  bare window  %7.1f ms  (fastest %.1f, slowest %.1f)\n", bareMedian,
-                *std::min_element(bareTimes.begin(), bareTimes.end()),
-                *std::max_element(bareTimes.begin(), bareTimes.end()));
-    std::printf("  ratio        %7.2f\n", varkoMedian / bareMedian);
+    for (const Contender& c : contenders)
+        std::printf("  %-30s %7.1f ms  (fastest %.1f, slowest %.1f)\n", c.name, Median(c.times),
+                    *std::min_element(c.times.begin(), c.times.end()),
+                    *std::max_element(c.times.begin(), c.times.end()));
+    const double varkoMedian = Median(contenders[0].times);
+    std::printf("  ratio to the bare window       %7.2f\n", varkoMedian / Median(contenders[1].times));
+    std::printf("  ratio to it with text          %7.2f\n", varkoMedian / Median(contenders[2].times));
     return 0;
 }

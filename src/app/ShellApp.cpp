@@ -59,7 +59,7 @@ QIcon WindowManagerIcon()
 {
     const QIcon drawn = TamroIcon();
     QIcon icon;
-    for (const int side : {16, 22, 24, 32, 48, 64})
+    for (const int side : {16, 24, 32, 48})
         icon.addPixmap(drawn.pixmap(side));
     return icon;
 }
@@ -76,7 +76,10 @@ TShellApp::TShellApp(int& argc, char** argv) : QApplication(argc, argv)
     // The font database is read on its first use, when the main window first measures text,
     // and nothing in setup takes longer. It is read meanwhile on a thread of its own (the
     // database is shared and locked), so the window waits only for what is left of it.
-    fonts_ = std::thread([] { QFontDatabase::families(); });
+    fonts_ = std::thread([font = QApplication::font()] {
+        QFontDatabase::families();
+        DialogBaseUnits(font); // and the dialog units of the windows' font, which every window needs first
+    });
 }
 
 TShellApp::~TShellApp()

@@ -17,6 +17,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 namespace varko {
 
@@ -178,10 +180,24 @@ void ShowPicture(QLabel* label, int pictureId, const QSize& size)
 
 QSize DialogBaseUnits(const QFont& font)
 {
+    // Measured once per font and kept: the first measure loads and shapes the font's glyphs,
+    // and every dialog asks again. The application measures its font on a thread while the
+    // main window is being built, so the lock guards the table.
+    static std::mutex lock;
+    static std::map<QString, QSize> measured;
+    const QString key = font.key();
+    {
+        const std::lock_guard guard(lock);
+        if (const auto found = measured.find(key); found != measured.end())
+            return found->second;
+    }
     const QFontMetrics metrics(font);
     const int alphabet = metrics.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return QSize((alphabet / 26 + 1) / 2, metrics.height());
+    const QSize units((alphabet / 26 + 1) / 2, metrics.height());
+    const std::lock_guard guard(lock);
+    measured.emplace(key, units);
+    return units;
 }
 
 QRect DialogUnitsToPixels(const QRect& du, const QSize& base)
