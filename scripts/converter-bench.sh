@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds rastrexw and its benchmark in an optimised tree and prints the figures: rastrexw
-# against hp2xx on 200,000 polylines at 300 dpi, the reader alone, peak memory, a gigabyte of
-# one command, and the display's first paint and redraws.
+# against hp2xx on 200,000 polylines at 300 dpi, the reader alone, each program's own peak
+# memory and that of a program that only starts the toolkit, a gigabyte of one command, and the
+# display's first paint and redraws.
 # Usage: scripts/converter-bench.sh [build-root]   (default: <repository>/build-release)
 set -euo pipefail
 

@@ -1,8 +1,9 @@
 // Times rastrexw on a generated HP-GL file of 200,000 polylines of 5 points (1,000,000 points,
-// about 12 MB) rendered to PNG at 300 dpi, antialiased, and in the same run hp2xx on the same
+// about 11 MB) rendered to PNG at 300 dpi, antialiased, and in the same run hp2xx on the same
 // file ("hp2xx -q -m png -d 300") when it is installed. Also: the reader alone, peak memory of
-// each program, a gigabyte of one command through the reader, and the display window's first
-// paint and redraws (on the offscreen platform unless a display is given).
+// each program (and of a program that only starts the toolkit), a gigabyte of one command
+// through the reader, and the display window's first paint and redraws (on the offscreen
+// platform unless a display is given). Megabytes here are 2^20 bytes.
 // Usage: bench_rastrexw [directory]   (default /tmp/rastrexw-bench; the file is made once)
 
 #include "converter/DisplayWindow.h"
@@ -23,6 +24,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -65,29 +67,39 @@ struct ChildRun {
     int status = -1;
 };
 
+// Runs a program through PEAK_OF, which reports its status, time and peak memory on a pipe.
 ChildRun RunChild(std::vector<std::string> args)
 {
+    args.insert(args.begin(), PEAK_OF);
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     ChildRun run;
-    const auto start = Clock::now();
+    int report[2];
+    if (pipe(report) != 0)
+        return run;
     pid_t pid;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, report[0]);
+    posix_spawn_file_actions_adddup2(&actions, report[1], 3);
+    if (report[1] != 3)
+        posix_spawn_file_actions_addclose(&actions, report[1]);
     const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return run;
+    close(report[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; spawned == 0 && (n = read(report[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, std::size_t(n));
+    close(report[0]);
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid)
         return run;
-    run.seconds = Seconds(start);
-    run.peakKb = usage.ru_maxrss;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (std::sscanf(text.c_str(), "%d %lf %ld", &run.status, &run.seconds, &run.peakKb) != 3)
+        return ChildRun{};
     return run;
 }
 
@@ -121,17 +133,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write %s\n", plot.c_str());
         return 1;
     }
-    const double mb = double(std::filesystem::file_size(plot)) / 1e6;
+    const double mb = double(std::filesystem::file_size(plot)) / 1048576.0;
     std::printf("plot file: %s, %.1f MB, 200,000 polylines of 5 points\n", plot.c_str(), mb);
 
-    // Peak memory as the kernel counts it for a child includes what this process held when it
-    // started the child, so the children run before this process reads anything.
+    // Every program is measured from a small starter of its own (PeakOf.cpp): its peak memory
+    // is its own, the program's start included.
     const ChildRun idle = RunChild({RASTREXW, "--help"});
+    const ChildRun floor = RunChild({QT_FLOOR, "-platform", "offscreen"});
     const ChildRun ours = Best({RASTREXW, "--output", dir + "/rastrexw.png", "--dpi", "300", plot}, 3);
-    std::printf("rastrexw --output png --dpi 300: %.3f s, peak memory %.1f MB (%.1f MB at start, so %.1f MB for the "
-                "work: %.2f x the file)\n",
-                ours.seconds, ours.peakKb / 1024.0, idle.peakKb / 1024.0, (ours.peakKb - idle.peakKb) / 1024.0,
-                (ours.peakKb - idle.peakKb) / 1024.0 / (mb / 1.048576));
+    std::printf("rastrexw --output png --dpi 300: %.3f s, peak memory %.1f MB = %.2f x the file (%.1f MB at start, "
+                "so %.1f MB for the work)\n",
+                ours.seconds, ours.peakKb / 1024.0, ours.peakKb / 1024.0 / mb, idle.peakKb / 1024.0,
+                (ours.peakKb - idle.peakKb) / 1024.0);
+    std::printf("a program that only starts QGuiApplication (offscreen) and ends: peak memory %.1f MB "
+                "(the least the display or printing can take)\n",
+                floor.peakKb / 1024.0);
     if (Have("hp2xx")) {
         const ChildRun theirs = Best({"hp2xx", "-q", "-m", "png", "-d", "300", "-f", dir + "/hp2xx.png", plot}, 3);
         std::printf("hp2xx -q -m png -d 300:          %.3f s, peak memory %.1f MB\n", theirs.seconds,
@@ -152,7 +168,7 @@ int main(int argc, char** argv)
         points = r.picture.pages.empty() ? 0 : r.picture.pages[0].points.size();
         primitives = r.picture.pages.empty() ? 0 : r.picture.pages[0].primitives.size();
     }
-    const double pictureMb = (double(points) * sizeof(rastrex::PointF) + double(primitives) * sizeof(rastrex::Primitive)) / 1e6;
+    const double pictureMb = (double(points) * sizeof(rastrex::PointF) + double(primitives) * sizeof(rastrex::Primitive)) / 1048576.0;
     std::printf("parse alone: %.3f s (%.0f MB/s), %zu points, %zu primitives, picture %.1f MB\n", parse, mb / parse,
                 points, primitives, pictureMb);
 

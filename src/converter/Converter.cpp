@@ -219,7 +219,9 @@ int RunConventional(const std::vector<std::string>& args, const UiHooks& hooks, 
         return Fail(err, read.error);
     std::string error;
     if (EndsWith(output, ".pdf")) {
-        error = WritePdfFile(read.picture, s, output, dpi);
+        if (!hooks.pdf)
+            return Fail(err, "this build cannot write PDF");
+        error = hooks.pdf(read.picture, s, output, dpi);
     } else {
         ImageFormat format;
         if (EndsWith(output, ".png"))

@@ -4,8 +4,8 @@
 //   rastrexw /pFILE [SWITCHES]        as Varko starts it: the plot file follows "/p" directly,
 //                                     the whole switch part is one argument
 //   rastrexw [options] FILE           for use on its own: --output, --dpi, --page, --switches
-// The screen and the printer dialog machinery are handed in, so that everything else runs
-// and is tested without a window.
+// The screen, printing and PDF, which need the toolkit, are handed in, so that everything else
+// runs (and is tested) without a window and without the toolkit's libraries.
 
 #include "converter/HpglReader.h"
 #include "converter/Switches.h"
@@ -23,6 +23,9 @@ struct UiHooks {
     std::function<int(const ReadResult& result, const Switches& switches, const std::string& file)> display;
     // Prints through the system's printing; returns an error text, empty on success.
     std::function<std::string(const Picture& picture, const Switches& switches, const std::string& file)> print;
+    // Writes a PDF file; returns an error text, empty on success.
+    std::function<std::string(const Picture& picture, const Switches& switches, const std::string& path, double dpi)>
+        pdf;
 };
 
 std::string UsageText();

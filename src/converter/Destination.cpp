@@ -1,15 +1,22 @@
 #include "converter/Destination.h"
 
-#include <QProcess>
-#include <QStandardPaths>
-#include <QString>
-#include <QStringList>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace rastrex {
 namespace {
@@ -22,32 +29,112 @@ bool Exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
+// Whether `program` is an executable file in one of the directories of PATH.
+bool OnPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (std::size_t from = 0; from <= dirs.size();) {
+        std::size_t to = dirs.find(':', from);
+        if (to == std::string::npos)
+            to = dirs.size();
+        const std::string dir = to > from ? dirs.substr(from, to - from) : ".";
+        const std::string candidate = dir + "/" + program;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+            return true;
+        from = to + 1;
+    }
+    return false;
+}
+
 struct ClientRun {
     bool started = false;
     int exitCode = -1;
     std::string out, err;
 };
 
-ClientRun RunClient(const QString& program, const QStringList& arguments)
+// Runs a print-service client with no input, collecting what it prints, for at most a minute.
+ClientRun RunClient(const std::string& program, const std::vector<std::string>& arguments)
 {
     ClientRun run;
-    if (QStandardPaths::findExecutable(program).isEmpty())
+    if (!OnPath(program))
         return run;
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(ClientTimeoutMs))
+    int outPipe[2], errPipe[2];
+    if (::pipe2(outPipe, O_CLOEXEC) != 0)
         return run;
-    run.started = true;
-    process.closeWriteChannel();
-    if (!process.waitForFinished(ClientTimeoutMs)) {
-        process.kill();
-        process.waitForFinished(5000);
-        run.err = "no answer from " + program.toStdString();
+    if (::pipe2(errPipe, O_CLOEXEC) != 0) {
+        ::close(outPipe[0]);
+        ::close(outPipe[1]);
         return run;
     }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
+    std::vector<std::string> args{program};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    if (spawned != 0) {
+        ::close(outPipe[0]);
+        ::close(errPipe[0]);
+        return run;
+    }
+    run.started = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ClientTimeoutMs);
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* into[2] = {&run.out, &run.err};
+    int open = 2;
+    bool timedOut = false;
+    while (open > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        const int ready = ::poll(fds, 2, int(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            timedOut = ready == 0;
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            char buffer[4096];
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                into[i]->append(buffer, std::size_t(n));
+            } else if (n == 0 || errno != EINTR) {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    for (pollfd& f : fds)
+        if (f.fd >= 0)
+            ::close(f.fd);
+    if (timedOut)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (timedOut) {
+        run.err = "no answer from " + program;
+        return run;
+    }
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 
@@ -63,7 +150,7 @@ std::string Trimmed(std::string s)
 
 bool QueueExists(const std::string& name)
 {
-    const ClientRun run = RunClient("lpstat", {"-p", QString::fromStdString(name)});
+    const ClientRun run = RunClient("lpstat", {"-p", name});
     return run.started && run.exitCode == 0 && run.out.find(name) != std::string::npos;
 }
 
@@ -157,7 +244,7 @@ std::string NextNumberedName(const std::string& path)
 PrintQueue FindQueue(const Destination& destination)
 {
     PrintQueue queue;
-    if (QStandardPaths::findExecutable("lpstat").isEmpty() || QStandardPaths::findExecutable("lp").isEmpty()) {
+    if (!OnPath("lpstat") || !OnPath("lp")) {
         queue.error = "the system print service cannot be reached (lp and lpstat are missing)";
         return queue;
     }
@@ -188,10 +275,10 @@ PrintQueue FindQueue(const Destination& destination)
 
 std::string SubmitRawJob(const std::string& file, const std::string& queue, int copies, const std::string& title)
 {
-    QStringList arguments = {"-d", QString::fromStdString(queue), "-o", "raw", "-t", QString::fromStdString(title)};
+    std::vector<std::string> arguments = {"-d", queue, "-o", "raw", "-t", title};
     if (copies > 1)
-        arguments << "-n" << QString::number(copies);
-    arguments << "--" << QString::fromStdString(file);
+        arguments.insert(arguments.end(), {"-n", std::to_string(copies)});
+    arguments.insert(arguments.end(), {"--", file});
     const ClientRun run = RunClient("lp", arguments);
     if (!run.started)
         return "the print service cannot be reached (lp did not start)";

@@ -1,9 +1,5 @@
 #include "converter/Devices.h"
 
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-
 #include <zlib.h>
 
 #include <algorithm>
@@ -53,14 +49,14 @@ constexpr int Bayer[8][8] = {
 };
 
 // One row as 1-bit ink (1 = black), dithered by its grey level.
-void MonoRow(const QImage& image, int row, int y, std::vector<unsigned char>& bits)
+void MonoRow(const Pixels& image, int row, int y, std::vector<unsigned char>& bits)
 {
-    const int w = image.width();
+    const int w = image.width;
     bits.assign(std::size_t((w + 7) / 8), 0);
-    const QRgb* px = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+    const std::uint32_t* px = image.Row(row);
     for (int x = 0; x < w; ++x) {
-        const QRgb c = px[x];
-        const int l = (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000;
+        const std::uint32_t c = px[x];
+        const int l = (RedOf(c) * 299 + GreenOf(c) * 587 + BlueOf(c) * 114) / 1000;
         const int threshold = Bayer[y & 7][x & 7] * 4 + 2;
         if (l < threshold)
             bits[std::size_t(x >> 3)] |= std::uint8_t(0x80 >> (x & 7));
@@ -84,13 +80,13 @@ std::string PngChunk(const char* type, const std::string& data)
 // The rows of a band, filtered (type 1, "Sub") and compressed a row at a time as a piece of
 // one deflate stream; the band's Adler-32 and length come first so that the pieces can be
 // joined in order.
-std::string PngBand(const QImage& image, bool last)
+std::string PngBand(const Pixels& image, bool last)
 {
-    const int w = image.width();
+    const int w = image.width;
     std::vector<unsigned char> row(std::size_t(w) * 3 + 1);
     std::string out(12, '\0');
     uLong adler = adler32(0, nullptr, 0);
-    const std::uint64_t length = std::uint64_t(row.size()) * std::uint64_t(image.height());
+    const std::uint64_t length = std::uint64_t(row.size()) * std::uint64_t(image.height);
     z_stream z{};
     deflateInit2(&z, 3, Z_DEFLATED, -12, 5, Z_DEFAULT_STRATEGY);
     unsigned char buffer[16384];
@@ -102,13 +98,14 @@ std::string PngBand(const QImage& image, bool last)
             out.append(reinterpret_cast<const char*>(buffer), sizeof buffer - z.avail_out);
         } while (z.avail_out == 0);
     };
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint32_t* px = image.Row(y);
         unsigned char* o = row.data();
         *o++ = 1;
         unsigned char pr = 0, pg = 0, pb = 0;
         for (int x = 0; x < w; ++x) {
-            const unsigned char r = qRed(px[x]), g = qGreen(px[x]), b = qBlue(px[x]);
+            const unsigned char r = std::uint8_t(RedOf(px[x])), g = std::uint8_t(GreenOf(px[x])),
+                                b = std::uint8_t(BlueOf(px[x]));
             *o++ = std::uint8_t(r - pr);
             *o++ = std::uint8_t(g - pg);
             *o++ = std::uint8_t(b - pb);
@@ -153,12 +150,12 @@ void PackBits(const unsigned char* data, std::size_t n, std::string& out)
     }
 }
 
-std::string PclBand(const QImage& image, int y0, bool compressed)
+std::string PclBand(const Pixels& image, int y0, bool compressed)
 {
     std::string out;
     std::vector<unsigned char> bits;
     std::string packed;
-    for (int row = 0; row < image.height(); ++row) {
+    for (int row = 0; row < image.height; ++row) {
         MonoRow(image, row, y0 + row, bits);
         std::size_t used = bits.size();
         while (used > 0 && bits[used - 1] == 0)
@@ -199,18 +196,18 @@ const std::array<std::array<int, 3>, 16> SixteenColours = {{
 
 enum class PcxKind { Colour24, FourPlane, Mono };
 
-std::string PcxBand(const QImage& image, int y0, PcxKind kind, int bytesPerLine)
+std::string PcxBand(const Pixels& image, int y0, PcxKind kind, int bytesPerLine)
 {
     std::string out;
     std::vector<unsigned char> plane = std::vector<unsigned char>(std::size_t(bytesPerLine));
-    const int w = image.width();
-    for (int row = 0; row < image.height(); ++row) {
-        const QRgb* px = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+    const int w = image.width;
+    for (int row = 0; row < image.height; ++row) {
+        const std::uint32_t* px = image.Row(row);
         if (kind == PcxKind::Colour24) {
             for (int c = 0; c < 3; ++c) {
                 std::fill(plane.begin(), plane.end(), 0);
                 for (int x = 0; x < w; ++x)
-                    plane[std::size_t(x)] = std::uint8_t(c == 0 ? qRed(px[x]) : c == 1 ? qGreen(px[x]) : qBlue(px[x]));
+                    plane[std::size_t(x)] = std::uint8_t(c == 0 ? RedOf(px[x]) : c == 1 ? GreenOf(px[x]) : BlueOf(px[x]));
                 PcxRle(plane.data(), plane.size(), out);
             }
         } else if (kind == PcxKind::Mono) {
@@ -226,8 +223,8 @@ std::string PcxBand(const QImage& image, int y0, PcxKind kind, int bytesPerLine)
                 int best = 0;
                 long bestD = -1;
                 for (int i = 0; i < 16; ++i) {
-                    const long dr = qRed(px[x]) - SixteenColours[i][0], dg = qGreen(px[x]) - SixteenColours[i][1],
-                               db = qBlue(px[x]) - SixteenColours[i][2];
+                    const long dr = RedOf(px[x]) - SixteenColours[i][0], dg = GreenOf(px[x]) - SixteenColours[i][1],
+                               db = BlueOf(px[x]) - SixteenColours[i][2];
                     const long d = dr * dr + dg * dg + db * db;
                     if (bestD < 0 || d < bestD)
                         bestD = d, best = i;
@@ -260,13 +257,20 @@ std::string PrepareRaster(const Sheet& sheet, const Style& style, double dpiX, d
     job.style = &style;
     job.width = w;
     job.height = h;
-    job.toDevice = sheet.place.toPage * QTransform::fromScale(dpiX, dpiY);
+    job.toDevice = sheet.place.toPage * Transform::Scale(dpiX, dpiY);
     job.pixelsPerMm = std::sqrt(dpiX * dpiY) / 25.4;
     job.boxWindow = box;
     job.boxX = sheet.place.windowX * dpiX;
     job.boxY = sheet.place.windowY * dpiY;
     job.boxW = sheet.place.windowW * dpiX;
     job.boxH = sheet.place.windowH * dpiY;
+    // Fills, dashed lines and the box need the toolkit's painting, loaded only for them.
+    if (NeedsPainting(*sheet.page, box)) {
+        std::string why;
+        job.painting = FindPainting(why);
+        if (!job.painting)
+            return why;
+    }
     return {};
 }
 
@@ -282,17 +286,17 @@ template <typename Stroke, typename Fill>
 void Walk(const Sheet& sheet, Stroke&& stroke, Fill&& fill)
 {
     const Page& page = *sheet.page;
-    const QTransform& t = sheet.place.toPage;
-    std::vector<QPointF> pts;
-    std::vector<std::vector<QPointF>> rings;
+    const Transform& t = sheet.place.toPage;
+    std::vector<Point> pts;
+    std::vector<std::vector<Point>> rings;
     for (std::size_t i = 0; i < page.primitives.size(); ++i) {
         const Primitive& prim = page.primitives[i];
         auto mapped = [&](const Primitive& p) {
-            std::vector<QPointF> out;
+            std::vector<Point> out;
             out.reserve(p.count);
             for (std::uint32_t k = 0; k < p.count; ++k) {
                 const PointF q = page.points[p.first + k];
-                out.push_back(t.map(QPointF(q.x, q.y)));
+                out.push_back(t.Map(Point{q.x, q.y}));
             }
             return out;
         };
@@ -310,27 +314,16 @@ void Walk(const Sheet& sheet, Stroke&& stroke, Fill&& fill)
     }
 }
 
-QColor FillColour(const Primitive& prim, const PrimParams& params, const Style& style)
+Rgb Shown(Rgb c, const Style& style)
 {
-    const PenStyle& ps = style.pens[prim.pen];
-    double density = ps.shade;
-    if (prim.fill == FillType::Shade)
-        density *= params.param1 / 100.0;
-    density = std::clamp(density, 0.0, 1.0);
-    auto mix = [&](int v) { return int(std::lround(255 - (255 - v) * density)); };
-    return QColor(mix(ps.colour.red()), mix(ps.colour.green()), mix(ps.colour.blue()));
-}
-
-QColor Shown(QColor c, const Style& style)
-{
-    return style.reverse ? QColor(255 - c.red(), 255 - c.green(), 255 - c.blue()) : c;
+    return style.reverse ? Rgb{std::uint8_t(255 - c.r), std::uint8_t(255 - c.g), std::uint8_t(255 - c.b)} : c;
 }
 
 // ------------------------------------------------------------------ PostScript
 
-std::string PsColour(QColor c)
+std::string PsColour(Rgb c)
 {
-    return Num(c.redF()) + " " + Num(c.greenF()) + " " + Num(c.blueF()) + " C\n";
+    return Num(c.r / 255.0) + " " + Num(c.g / 255.0) + " " + Num(c.b / 255.0) + " C\n";
 }
 
 bool WritePostScriptPage(const Sheet& sheet, const Style& style, const Switches& s, double gridX, double gridY,
@@ -357,7 +350,7 @@ bool WritePostScriptPage(const Sheet& sheet, const Style& style, const Switches&
     };
     Walk(
         sheet,
-        [&](const std::vector<QPointF>& pts, const Primitive& prim) {
+        [&](const std::vector<Point>& pts, const Primitive& prim) {
             const std::string colour = PsColour(Shown(style.pens[prim.pen].colour, style));
             if (colour != lastColour) {
                 text += colour;
@@ -368,23 +361,23 @@ bool WritePostScriptPage(const Sheet& sheet, const Style& style, const Switches&
                 text += Num(w) + " setlinewidth\n";
                 lastWidth = w;
             }
-            text += X(pts[0].x()) + " " + Y(pts[0].y()) + " M";
+            text += X(pts[0].x) + " " + Y(pts[0].y) + " M";
             if (pts.size() == 1)
                 text += " 0 0 rlineto";
             for (std::size_t i = 1; i < pts.size(); ++i) {
-                (text += ' ') += X(pts[i].x()); (text += ' ') += Y(pts[i].y()); text += " L";
+                (text += ' ') += X(pts[i].x); (text += ' ') += Y(pts[i].y); text += " L";
             }
             text += " S\n";
             flush();
         },
-        [&](const std::vector<std::vector<QPointF>>& rings, const Primitive& prim, const PrimParams& params) {
+        [&](const std::vector<std::vector<Point>>& rings, const Primitive& prim, const PrimParams& params) {
             const std::string colour = PsColour(Shown(FillColour(prim, params, style), style));
             text += colour;
             lastColour = colour;
             for (const auto& ring : rings) {
-                text += X(ring[0].x()) + " " + Y(ring[0].y()) + " M";
+                text += X(ring[0].x) + " " + Y(ring[0].y) + " M";
                 for (std::size_t i = 1; i < ring.size(); ++i) {
-                    (text += ' ') += X(ring[i].x()); (text += ' ') += Y(ring[i].y()); text += " L";
+                    (text += ' ') += X(ring[i].x); (text += ' ') += Y(ring[i].y); text += " L";
                 }
                 text += " closepath\n";
             }
@@ -449,10 +442,10 @@ std::string WriteEps(const Sheet& sheet, const Picture& picture, const Switches&
     static const char hex[] = "0123456789ABCDEF";
     const bool rendered = RenderRaster(
         job,
-        [&](const QImage& rows, int y0) {
+        [&](const Pixels& rows, int y0) {
             std::string text;
             std::vector<unsigned char> bits;
-            for (int r = 0; r < rows.height(); ++r) {
+            for (int r = 0; r < rows.height; ++r) {
                 MonoRow(rows, r, y0 + r, bits);
                 for (int start = 0; start < bytesPerRow; start += 127) {
                     text += "% ";
@@ -478,13 +471,13 @@ std::string WriteEps(const Sheet& sheet, const Picture& picture, const Switches&
 // ------------------------------------------------------------------ HP-GL/2 and HP-GL
 
 // Horizontal lines that fill the rings (even-odd), for plotters without a fill command.
-std::vector<std::pair<QPointF, QPointF>> ScanFill(const std::vector<std::vector<QPointF>>& rings, double step)
+std::vector<std::pair<Point, Point>> ScanFill(const std::vector<std::vector<Point>>& rings, double step)
 {
-    std::vector<std::pair<QPointF, QPointF>> lines;
+    std::vector<std::pair<Point, Point>> lines;
     double top = 1e300, bottom = -1e300;
     for (const auto& r : rings)
-        for (const QPointF& p : r)
-            top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+        for (const Point& p : r)
+            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
     if (!(bottom > top) || step <= 0)
         return lines;
     const int count = int(std::min(100000.0, (bottom - top) / step));
@@ -494,13 +487,13 @@ std::vector<std::pair<QPointF, QPointF>> ScanFill(const std::vector<std::vector<
         xs.clear();
         for (const auto& r : rings)
             for (std::size_t k = 0; k < r.size(); ++k) {
-                const QPointF a = r[k], b = r[(k + 1) % r.size()];
-                if ((a.y() <= y) != (b.y() <= y))
-                    xs.push_back(a.x() + (y - a.y()) * (b.x() - a.x()) / (b.y() - a.y()));
+                const Point a = r[k], b = r[(k + 1) % r.size()];
+                if ((a.y <= y) != (b.y <= y))
+                    xs.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
             }
         std::sort(xs.begin(), xs.end());
         for (std::size_t k = 0; k + 1 < xs.size(); k += 2)
-            lines.push_back({QPointF(xs[k], y), QPointF(xs[k + 1], y)});
+            lines.push_back({Point{xs[k], y}, Point{xs[k + 1], y}});
     }
     return lines;
 }
@@ -535,16 +528,16 @@ std::string WriteHpgl(const std::vector<Sheet>& sheets, const Style& style, cons
         text += "NP" + std::to_string(std::max(2, highest + 1)) + ";";
         for (int p = 1; p < PenCount; ++p)
             if (used[p]) {
-                const QColor c = Shown(style.pens[p].colour, style);
-                text += "PC" + std::to_string(p) + "," + std::to_string(c.red()) + "," + std::to_string(c.green()) +
-                        "," + std::to_string(c.blue()) + ";";
+                const Rgb c = Shown(style.pens[p].colour, style);
+                text += "PC" + std::to_string(p) + "," + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
+                        std::to_string(c.b) + ";";
             }
     }
     if (!out.Write(text))
         return out.Error();
     text.clear();
-    auto coord = [&](QPointF p, double pageH) {
-        const double x = std::round(p.x() * dpi), y = std::round((pageH - p.y()) * dpi);
+    auto coord = [&](Point p, double pageH) {
+        const double x = std::round(p.x * dpi), y = std::round((pageH - p.y) * dpi);
         if (two)
             return Num(x) + "," + Num(y);
         return Num(x * unitsPerDot) + "," + Num(y * unitsPerDot);
@@ -570,7 +563,7 @@ std::string WriteHpgl(const std::vector<Sheet>& sheets, const Style& style, cons
         bool ok = true;
         Walk(
             sheet,
-            [&](const std::vector<QPointF>& pts, const Primitive& prim) {
+            [&](const std::vector<Point>& pts, const Primitive& prim) {
                 select(prim);
                 text += "PU" + coord(pts[0], sheet.pageH) + ";PD";
                 if (pts.size() == 1)
@@ -586,7 +579,7 @@ std::string WriteHpgl(const std::vector<Sheet>& sheets, const Style& style, cons
                     text.clear();
                 }
             },
-            [&](const std::vector<std::vector<QPointF>>& rings, const Primitive& prim, const PrimParams& params) {
+            [&](const std::vector<std::vector<Point>>& rings, const Primitive& prim, const PrimParams& params) {
                 select(prim);
                 if (two) {
                     const int shade = int(std::lround(100 * std::clamp(style.pens[prim.pen].shade *
@@ -639,36 +632,41 @@ std::string WriteSvg(const Sheet& sheet, const Style& style, Output& out)
                        (style.reverse ? "black" : "white") + "\"/>\n"
                        "<g fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
     auto mm = [](double inch) { return Num(inch * 25.4); };
-    auto colour = [&](QColor c) { return Shown(c, style).name().toStdString(); };
+    auto colour = [&](Rgb c) {
+        c = Shown(c, style);
+        char name[8];
+        std::snprintf(name, sizeof name, "#%02x%02x%02x", c.r, c.g, c.b);
+        return std::string(name);
+    };
     bool ok = out.Write(text);
     text.clear();
     Walk(
         sheet,
-        [&](const std::vector<QPointF>& pts, const Primitive& prim) {
+        [&](const std::vector<Point>& pts, const Primitive& prim) {
             text += "<polyline stroke=\"" + colour(style.pens[prim.pen].colour) + "\" stroke-width=\"" +
                     Num(std::max(StrokeWidthMm(prim, style), 0.05)) + "\" points=\"";
             for (std::size_t i = 0; i < pts.size(); ++i) {
                 if (i)
                     text += ' ';
-                (text += mm(pts[i].x())) += ',';
-                text += mm(pts[i].y());
+                (text += mm(pts[i].x)) += ',';
+                text += mm(pts[i].y);
             }
             if (pts.size() == 1)
-                text += " " + mm(pts[0].x()) + "," + mm(pts[0].y());
+                text += " " + mm(pts[0].x) + "," + mm(pts[0].y);
             text += "\"/>\n";
             if (text.size() > (1 << 16)) {
                 ok = ok && out.Write(text);
                 text.clear();
             }
         },
-        [&](const std::vector<std::vector<QPointF>>& rings, const Primitive& prim, const PrimParams& params) {
+        [&](const std::vector<std::vector<Point>>& rings, const Primitive& prim, const PrimParams& params) {
             text += "<path stroke=\"none\" fill=\"" + colour(FillColour(prim, params, style)) + "\" fill-rule=\"" +
                     (prim.EvenOdd() ? "evenodd" : "nonzero") + "\" d=\"";
             for (const auto& ring : rings) {
                 for (std::size_t i = 0; i < ring.size(); ++i) {
                     text += i ? " L" : "M";
-                    (text += mm(ring[i].x())) += ',';
-                    text += mm(ring[i].y());
+                    (text += mm(ring[i].x)) += ',';
+                    text += mm(ring[i].y);
                 }
                 text += " Z ";
             }
@@ -701,7 +699,7 @@ std::string WritePcl(const std::vector<Sheet>& sheets, const Picture& picture, c
             start += "\x1b*b2M";
         if (!out.Write(start))
             return out.Error();
-        if (!RenderRaster(job, [&](const QImage& rows, int y0) { return PclBand(rows, y0, compressed); },
+        if (!RenderRaster(job, [&](const Pixels& rows, int y0) { return PclBand(rows, y0, compressed); },
                           [&](const std::string& b) { return out.Write(b); }))
             return out.Error();
         const bool last = i + 1 == sheets.size();
@@ -750,7 +748,7 @@ std::string WritePcx(const Sheet& sheet, const Picture& picture, const Switches&
     h.resize(128, '\0');
     if (!out.Write(h))
         return out.Error();
-    if (!RenderRaster(job, [&](const QImage& rows, int y0) { return PcxBand(rows, y0, kind, bytesPerLine); },
+    if (!RenderRaster(job, [&](const Pixels& rows, int y0) { return PcxBand(rows, y0, kind, bytesPerLine); },
                       [&](const std::string& b) { return out.Write(b); }))
         return out.Error();
     return {};
@@ -813,7 +811,7 @@ std::string WritePng(const Sheet& sheet, const Style& style, double dpi, Output&
     bool first = true;
     const int height = job.height;
     const bool ok = RenderRaster(
-        job, [&](const QImage& rows, int y0) { return PngBand(rows, y0 + rows.height() >= height); },
+        job, [&](const Pixels& rows, int y0) { return PngBand(rows, y0 + rows.height >= height); },
         [&](const std::string& piece) {
             uLong a = 0;
             std::uint64_t length = 0;
@@ -897,47 +895,6 @@ std::string WriteImage(const Picture& picture, const Switches& s, ImageFormat fo
             return error;
     }
     return {};
-}
-
-std::string WritePdfFile(const Picture& picture, const Switches& s, const std::string& path, double dpi)
-{
-    const auto sheets = Sheets(picture, s, PageMode::Extent, s.hardwareCopies ? 1 : s.copies);
-    if (sheets.empty())
-        return "the plot file holds no picture";
-    QPdfWriter writer(QString::fromStdString(path));
-    writer.setCreator("rastrexw");
-    const int resolution = int(std::clamp(dpi, 72.0, 2400.0));
-    writer.setResolution(resolution);
-    auto pageSize = [](const Sheet& sh) {
-        return QPageSize(QSizeF(sh.pageW * 25.4, sh.pageH * 25.4), QPageSize::Millimeter, QString(),
-                         QPageSize::ExactMatch);
-    };
-    writer.setPageSize(pageSize(sheets[0]));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return "cannot write " + path;
-    const Style style = ResolveStyle(picture, s, false, resolution);
-    for (std::size_t i = 0; i < sheets.size(); ++i) {
-        if (i > 0) {
-            writer.setPageSize(pageSize(sheets[i]));
-            writer.newPage();
-        }
-        if (style.reverse)
-            painter.fillRect(QRectF(0, 0, sheets[i].pageW * resolution, sheets[i].pageH * resolution), Qt::black);
-        const QTransform t = sheets[i].place.toPage * QTransform::fromScale(resolution, resolution);
-        painter.save();
-        painter.setClipRect(QRectF(sheets[i].place.windowX * resolution, sheets[i].place.windowY * resolution,
-                                   sheets[i].place.windowW * resolution, sheets[i].place.windowH * resolution));
-        Style shown = style;
-        if (style.reverse)
-            for (PenStyle& p : shown.pens)
-                p.colour = QColor(255 - p.colour.red(), 255 - p.colour.green(), 255 - p.colour.blue());
-        shown.minWidthPx = 0;
-        PaintPage(painter, *sheets[i].page, shown, t, resolution / 25.4);
-        painter.restore();
-    }
-    return painter.end() ? std::string() : "cannot write " + path;
 }
 
 } // namespace rastrex

@@ -1,7 +1,8 @@
 #pragma once
 
 // The device writers: the bytes of PostScript, EPS, HP-GL/2, HP-GL, PCL raster, PCX, PNG and
-// SVG output, written to an Output as they are made. PDF goes through Qt's PDF writer.
+// SVG output, written to an Output as they are made. PDF goes through the toolkit's PDF
+// writer (QtPainting.h).
 
 #include "converter/Picture.h"
 #include "converter/Render.h"
@@ -59,10 +60,9 @@ std::string WriteDevice(const Picture& picture, const Switches& switches, Output
 
 // The conventional interface's image files. `dpi` is the raster resolution (PNG) or the
 // grid of the vector formats' coordinates.
-enum class ImageFormat { Png, Pdf, Svg, PostScript };
+enum class ImageFormat { Png, Svg, PostScript };
 std::string WriteImage(const Picture& picture, const Switches& switches, ImageFormat format, double dpi,
                        Output& out);
-std::string WritePdfFile(const Picture& picture, const Switches& switches, const std::string& path, double dpi);
 
 // PNG of one sheet, rendered in bands on every core and compressed in parallel.
 std::string WritePng(const Sheet& sheet, const Style& style, double dpi, Output& out, bool boxWindow = false,

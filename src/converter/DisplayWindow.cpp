@@ -3,6 +3,7 @@
 #include "converter/Destination.h"
 #include "converter/Devices.h"
 #include "converter/HpglReader.h"
+#include "converter/QtPainting.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -68,7 +69,8 @@ void DisplayWindow::FitPicture()
     if (picture_.pages.empty() || width() < 2 || height() < 2)
         return;
     const Bounds& b = picture_.pages[std::size_t(page_)].bounds;
-    const QRectF inches = base_.mapRect(QRectF(b.minX, b.minY, std::max(1.0f, b.Width()), std::max(1.0f, b.Height())));
+    const Rect placed = base_.MapRect(Rect{b.minX, b.minY, std::max(1.0f, b.Width()), std::max(1.0f, b.Height())});
+    const QRectF inches(placed.x, placed.y, placed.w, placed.h);
     const double margin = 0.04;
     const double scale = std::min(width() * (1 - 2 * margin) / inches.width(), height() * (1 - 2 * margin) / inches.height());
     view_ = QTransform::fromTranslate(-inches.center().x(), -inches.center().y()) * QTransform::fromScale(scale, scale) *
@@ -125,18 +127,18 @@ void DisplayWindow::RenderRegion(const QRect& area)
     RasterJob job;
     job.page = &picture_.pages[std::size_t(page_)];
     job.style = &style_;
-    job.toDevice = base_ * view_ * QTransform::fromScale(ratio, ratio) * QTransform::fromTranslate(-area.x(), -area.y());
+    job.painting = &QtPainting();
+    job.toDevice = base_ * FromQTransform(view_ * QTransform::fromScale(ratio, ratio) *
+                                          QTransform::fromTranslate(-area.x(), -area.y()));
     job.pixelsPerMm = view_.m11() * ratio / 25.4;
     job.width = area.width();
     job.height = area.height();
     job.bandHeight = 16;
     job.primitiveBounds = &bounds_;
-    uchar* bits = cache_.bits() + cache_.bytesPerLine() * area.y() + 4 * area.x();
-    const qsizetype stride = cache_.bytesPerLine();
+    const int stride = int(cache_.bytesPerLine() / 4);
+    std::uint32_t* bits = reinterpret_cast<std::uint32_t*>(cache_.bits()) + std::ptrdiff_t(stride) * area.y() + area.x();
     const int w = area.width();
-    job.prepare = [&](int, int y0, int rows) {
-        return QImage(bits + stride * y0, w, rows, stride, QImage::Format_RGB32);
-    };
+    job.prepare = [&](int, int y0, int rows) { return Pixels{bits + std::ptrdiff_t(stride) * y0, stride, w, rows}; };
     RenderRaster(job, nullptr, [](const std::string&) { return true; });
 }
 
@@ -293,7 +295,7 @@ std::string PrintPicture(const Picture& picture, const Switches& s, const std::s
         painter.save();
         painter.setClipRect(QRectF(sheets[i].place.windowX * dpi, sheets[i].place.windowY * dpi,
                                    sheets[i].place.windowW * dpi, sheets[i].place.windowH * dpi));
-        PaintPage(painter, *sheets[i].page, style, sheets[i].place.toPage * QTransform::fromScale(dpi, dpi), dpi / 25.4);
+        PaintPage(painter, *sheets[i].page, style, sheets[i].place.toPage * Transform::Scale(dpi, dpi), dpi / 25.4);
         painter.restore();
     }
     if (!painter.end())

@@ -3,6 +3,7 @@
 // The display device: a window that fits the picture, zooms with the wheel around the
 // pointer, pans by dragging, and turns pages with Page Up and Page Down. The picture is
 // painted by the banded renderer on every core into an image of the window's size.
+// Printing on the default printer is here too: both need the toolkit's widgets.
 
 #include "converter/Picture.h"
 #include "converter/Render.h"
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QTransform>
 #include <QWidget>
 
 #include <chrono>
@@ -51,7 +53,7 @@ private:
     Switches switches_;
     Style style_;
     int page_ = 0;
-    QTransform base_; // plotter units to inches, with the origin and multipliers
+    Transform base_;  // plotter units to inches, with the origin and multipliers
     QTransform view_; // inches to window pixels
     QImage cache_;
     std::vector<Bounds> bounds_; // of each primitive of the page shown

@@ -1,20 +1,22 @@
 #include "converter/Render.h"
 
-#include <QPainter>
-#include <QPainterPath>
-
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
+#include <latch>
 #include <mutex>
 #include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rastrex {
 namespace {
 
-QColor NearestOfSixteen(QColor c)
+Rgb NearestOfSixteen(Rgb c)
 {
     static const int planes[16][3] = {
         {0, 0, 0},       {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},     {170, 0, 170},
@@ -24,48 +26,24 @@ QColor NearestOfSixteen(QColor c)
     int best = 0;
     long bestDistance = -1;
     for (int i = 0; i < 16; ++i) {
-        const long dr = c.red() - planes[i][0], dg = c.green() - planes[i][1], db = c.blue() - planes[i][2];
+        const long dr = c.r - planes[i][0], dg = c.g - planes[i][1], db = c.b - planes[i][2];
         const long d = dr * dr + dg * dg + db * db;
         if (bestDistance < 0 || d < bestDistance) {
             bestDistance = d;
             best = i;
         }
     }
-    return QColor(planes[best][0], planes[best][1], planes[best][2]);
+    return Rgb{std::uint8_t(planes[best][0]), std::uint8_t(planes[best][1]), std::uint8_t(planes[best][2])};
 }
 
-QColor Grey(QColor c, bool shade)
+Rgb Grey(Rgb c, bool shade)
 {
-    const int l = (c.red() * 299 + c.green() * 587 + c.blue() * 114) / 1000;
+    const int l = (c.r * 299 + c.g * 587 + c.b * 114) / 1000;
     if (l >= 250)
-        return Qt::white;
+        return Rgb{255, 255, 255};
     if (!shade)
-        return Qt::black;
-    return QColor(l, l, l);
-}
-
-// Line types 1 to 8 as on and off lengths, in parts of the pattern (0 is a dot).
-const std::vector<double>& DashOf(int type)
-{
-    static const std::vector<double> patterns[9] = {
-        {},
-        {0.0, 1.0},
-        {0.5, 0.5},
-        {0.7, 0.3},
-        {0.8, 0.1, 0.0, 0.1},
-        {0.7, 0.1, 0.1, 0.1},
-        {0.5, 0.1, 0.1, 0.1, 0.1, 0.1},
-        {0.7, 0.1, 0.0, 0.1, 0.0, 0.1},
-        {0.5, 0.1, 0.0, 0.1, 0.1, 0.1, 0.0, 0.1},
-    };
-    return patterns[std::clamp(type, 0, 8)];
-}
-
-QColor Tint(QColor c, double density)
-{
-    density = std::clamp(density, 0.0, 1.0);
-    auto mix = [&](int v) { return int(std::lround(255 - (255 - v) * density)); };
-    return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
+        return Rgb{0, 0, 0};
+    return Rgb{std::uint8_t(l), std::uint8_t(l), std::uint8_t(l)};
 }
 
 // Solid strokes straight into an RGB32 image: each segment is a capsule of radius r, and a
@@ -77,128 +55,221 @@ struct DirectTarget {
     int width = 0, height = 0;
 };
 
-inline std::uint32_t Mix(std::uint32_t px, int cr, int cg, int cb, int a, bool multiply)
+// Qt's own pixel loops use the wide vector registers and may return with their upper halves
+// still in use; every SSE instruction after that then waits on them (the stroke loops below
+// ran 2.4 times slower after a QImage::fill). Clearing them after Qt has painted avoids it.
+inline void ClearWideRegisters()
+{
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        asm volatile("vzeroupper" ::: "memory");
+#endif
+}
+
+// Ink of a translucent pen darkens what lies under it (a of 255 is the pen's full colour).
+inline std::uint32_t Darken(std::uint32_t px, int cr, int cg, int cb, int a)
 {
     const int dr = (px >> 16) & 0xFF, dg = (px >> 8) & 0xFF, db = px & 0xFF;
-    int nr, ng, nb;
-    if (multiply) {
-        // Ink of a translucent pen darkens what lies under it.
-        nr = dr - ((dr * (255 - cr) * a + 32512) >> 16);
-        ng = dg - ((dg * (255 - cg) * a + 32512) >> 16);
-        nb = db - ((db * (255 - cb) * a + 32512) >> 16);
-    } else {
-        nr = dr + (((cr - dr) * a * 257 + 32768) >> 16);
-        ng = dg + (((cg - dg) * a * 257 + 32768) >> 16);
-        nb = db + (((cb - db) * a * 257 + 32768) >> 16);
-    }
+    const int nr = dr - ((dr * (255 - cr) * a + 32512) >> 16);
+    const int ng = dg - ((dg * (255 - cg) * a + 32512) >> 16);
+    const int nb = db - ((db * (255 - cb) * a + 32512) >> 16);
     return 0xFF000000u | std::uint32_t(nr << 16) | std::uint32_t(ng << 8) | std::uint32_t(nb);
 }
 
 // A pixel's share of ink, blended in: how far its centre lies inside the capsule, with one
-// pixel of soft edge.
+// pixel of soft edge. The modes are template arguments so that the pixel loops hold no tests.
+template <bool Antialias, bool Multiply>
 struct Inker {
-    const DirectTarget& t;
     int cr, cg, cb;
     std::uint32_t solid;
     float r, edge;
-    bool multiply, antialias;
 
-    // Without branches on the pixel: an ink of 0 leaves it as it was. (Spans are a few
-    // pixels wide and their ends are unpredictable, which branches pay for dearly.)
     void operator()(std::uint32_t& px, float d) const
     {
-        float cover = antialias ? edge - d : (d <= r ? 1.0f : 0.0f);
-        cover = cover < 0 ? 0 : (cover > 1 ? 1 : cover);
+        float cover = Antialias ? edge - d : (d <= r ? 1.0f : 0.0f);
+        cover = std::min(std::max(cover, 0.0f), 1.0f); // minss and maxss, not branches
         const std::uint32_t a = std::uint32_t(cover * 256.0f), na = 256 - a;
-        if (!multiply) {
-            // Red and blue in one multiply, green in another.
+        if constexpr (!Multiply) {
+            // Red and blue in one multiply, green in another; an ink of 0 leaves the pixel.
             const std::uint32_t rb = ((solid & 0xFF00FFu) * a + (px & 0xFF00FFu) * na) >> 8;
             const std::uint32_t g = ((solid & 0x00FF00u) * a + (px & 0x00FF00u) * na) >> 8;
             px = 0xFF000000u | (rb & 0xFF00FFu) | (g & 0x00FF00u);
         } else if (a > 0) {
-            px = Mix(px, cr, cg, cb, int(std::min(255u, a)), true);
+            px = Darken(px, cr, cg, cb, int(std::min(255u, a)));
         }
     }
 };
 
-// A segment as a capsule of radius r, always walked row by row so that the pixels of a step
-// lie side by side in memory. A steep segment is stepped along y, each row's span centred on
-// the line, where the distance to the line is the offset across times the cosine of the slope.
-// A flat one is walked row by row across its x-range, with the distances along and across the
-// segment kept as they change from pixel to pixel. Near the ends the distance is to the
-// segment itself, for the round caps.
-void DirectSegment(const DirectTarget& t, double ax, double ay, double bx, double by, double r, QColor c,
-                   bool multiply, bool antialias)
+// Floor and ceiling of values already kept within the int range, without a library call
+// (they are taken for every row of every segment).
+inline int FloorInt(double v)
+{
+    const int i = int(v);
+    return i - (double(i) > v);
+}
+
+inline int CeilInt(double v)
+{
+    const int i = int(v);
+    return i + (double(i) < v);
+}
+
+// A pixel's distance to the segment comes from its place along the segment, measured from
+// each end (the one from the nearer end is the exact one), and its offset across: past an
+// end, the distance to that end (the round caps), else the offset. All three are linear along
+// a row. Pixels beyond the capsule get no ink, so a row may be inked a little wider than it
+// needs.
+struct RowSteps {
+    float da = 0, ds = 0; // along and across, per pixel to the right
+#if defined(__SSE2__)
+    __m128 laneA, laneS, quadA, quadS; // the same for the four lanes of a step, and per step
+    __m128i solid;                     // the ink's channels as 16-bit lanes
+#endif
+};
+
+template <bool Antialias, bool Multiply>
+RowSteps MakeRowSteps(const Inker<Antialias, Multiply>& ink, float da, float ds)
+{
+    RowSteps k;
+    k.da = da;
+    k.ds = ds;
+#if defined(__SSE2__)
+    const __m128 lanes = _mm_setr_ps(0, 1, 2, 3);
+    k.laneA = _mm_mul_ps(lanes, _mm_set1_ps(da));
+    k.laneS = _mm_mul_ps(lanes, _mm_set1_ps(ds));
+    k.quadA = _mm_set1_ps(4 * da);
+    k.quadS = _mm_set1_ps(4 * ds);
+    k.solid = _mm_unpacklo_epi8(_mm_set1_epi32(int(ink.solid)), _mm_setzero_si128());
+#endif
+    (void)ink;
+    return k;
+}
+
+// Pixels x0 to x1 of a row, one at a time.
+template <bool Antialias, bool Multiply>
+inline void InkPixels(const Inker<Antialias, Multiply>& ink, const RowSteps& k, std::uint32_t* row, int x0, int x1,
+                      float a0, float b0, float s0)
+{
+    for (int x = x0; x <= x1; ++x) {
+        const float n = float(x - x0);
+        const float past = std::max(std::max(-(a0 + n * k.da), b0 + n * k.da), 0.0f), across = s0 + n * k.ds;
+        ink(row[x], std::sqrt(past * past + across * across));
+    }
+}
+
+#if defined(__SSE2__)
+// `steps` runs of four pixels from x0: the same number on every row of a segment, so that the
+// loop's end is foreseen (a missed guess costs more than the pixels of a thin line).
+template <bool Antialias>
+inline void InkQuads(const Inker<Antialias, false>& ink, const RowSteps& k, std::uint32_t* row, int steps, float a0,
+                     float b0, float s0)
+{
+    const __m128 zero = _mm_setzero_ps();
+    __m128 fromA = _mm_add_ps(_mm_set1_ps(a0), k.laneA);
+    __m128 fromB = _mm_add_ps(_mm_set1_ps(b0), k.laneA);
+    __m128 across = _mm_add_ps(_mm_set1_ps(s0), k.laneS);
+    for (int q = 0; q < steps; ++q) {
+        const __m128 past = _mm_max_ps(_mm_max_ps(_mm_sub_ps(zero, fromA), fromB), zero);
+        const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(past, past), _mm_mul_ps(across, across)));
+        const __m128 cover = Antialias
+                                 ? _mm_min_ps(_mm_max_ps(_mm_sub_ps(_mm_set1_ps(ink.edge), d), zero), _mm_set1_ps(1.0f))
+                                 : _mm_and_ps(_mm_cmple_ps(d, _mm_set1_ps(ink.r)), _mm_set1_ps(1.0f));
+        const __m128i a32 = _mm_cvttps_epi32(_mm_mul_ps(cover, _mm_set1_ps(256.0f)));
+        // Each pixel's ink spread over its four channels, as 16-bit lanes.
+        const __m128i a16 = _mm_packs_epi32(a32, a32);
+        const __m128i pairs = _mm_unpacklo_epi16(a16, a16);
+        const __m128i aLo = _mm_unpacklo_epi32(pairs, pairs), aHi = _mm_unpackhi_epi32(pairs, pairs);
+        __m128i* at = reinterpret_cast<__m128i*>(row + 4 * q);
+        const __m128i px = _mm_loadu_si128(at), none = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+        const __m128i lo = _mm_unpacklo_epi8(px, none), hi = _mm_unpackhi_epi8(px, none);
+        // (ink a + pixel (256 - a)) / 256 per channel, as the single pixels are blended.
+        const __m128i outLo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(k.solid, aLo), _mm_mullo_epi16(lo, _mm_sub_epi16(full, aLo))), 8);
+        const __m128i outHi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(k.solid, aHi), _mm_mullo_epi16(hi, _mm_sub_epi16(full, aHi))), 8);
+        _mm_storeu_si128(at, _mm_packus_epi16(outLo, outHi));
+        fromA = _mm_add_ps(fromA, k.quadA);
+        fromB = _mm_add_ps(fromB, k.quadA);
+        across = _mm_add_ps(across, k.quadS);
+    }
+}
+#endif
+
+// A segment as a capsule of radius r, walked row by row so that the pixels of a step lie side
+// by side in memory. A row visits the pixels of the band of width 2R about the segment's line,
+// cut to the segment's x-range widened by R: for the thin short vectors plots are mostly made
+// of, a few pixels, set up without branches and inked four at a time.
+template <bool Antialias, bool Multiply>
+void SegmentRows(const DirectTarget& t, double ax, double ay, double bx, double by, double r, int cr, int cg, int cb)
 {
     const double R = r + 0.5;
-    if (std::max(ay, by) + R < 0 || std::min(ay, by) - R > t.height || std::max(ax, bx) + R < 0 ||
-        std::min(ax, bx) - R > t.width)
-        return;
-    const int cr = c.red(), cg = c.green(), cb = c.blue();
-    const Inker ink{t, cr, cg, cb, 0xFF000000u | std::uint32_t(cr << 16) | std::uint32_t(cg << 8) | std::uint32_t(cb),
-                    float(r), float(R), multiply, antialias};
+    const Inker<Antialias, Multiply> ink{cr, cg, cb,
+                                         0xFF000000u | std::uint32_t(cr << 16) | std::uint32_t(cg << 8) | std::uint32_t(cb),
+                                         float(r), float(R)};
     if (by < ay) {
         std::swap(ax, bx);
         std::swap(ay, by);
     }
-    const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy, len = std::sqrt(len2);
-    auto capDistance = [&](double px, double py) {
-        double f = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0;
-        f = std::clamp(f, 0.0, 1.0);
-        const double qx = px - (ax + f * dx), qy = py - (ay + f * dy);
-        return float(std::sqrt(qx * qx + qy * qy));
-    };
-    const int y0 = std::max(0, int(std::floor(ay - R))), y1 = std::min(t.height - 1, int(std::ceil(by + R)));
-    if (dy > std::fabs(dx)) {
-        const double slope = dx / dy, cosT = dy / len, h = R / cosT;
-        const double edge = h * std::fabs(dx) / len2; // how far the foot moves across a span
-        const float fcos = float(cosT);
+    const double dx = bx - ax, dy = by - ay, len = std::sqrt(dx * dx + dy * dy);
+    const bool point = len < 1e-9;
+    // Along the segment (from A) and across it, per pixel of a row: a point has no direction,
+    // and its distance is measured along x and across as y.
+    const double perLen = point ? 0 : 1 / len, perDy = dy > 1e-9 ? 1 / dy : 0;
+    const double alongX = point ? 1 : dx * perLen, alongY = dy * perLen;
+    const double acrossX = dy * perLen, acrossY = point ? 1 : dx * perLen;
+    const double slope = dx * perDy, half = dy > 1e-9 ? R * len * perDy : 1e9;
+    const double left = std::max(std::min(ax, bx) - R, -1.0), right = std::min(std::max(ax, bx) + R, t.width + 1.0);
+    const RowSteps steps = MakeRowSteps(ink, float(alongX), float(acrossX));
+    const int width = t.width, stride = t.stride;
+    std::uint32_t* const bits = t.bits;
+    const int y0 = std::max(0, FloorInt(std::max(ay - R, -1.0)));
+    const int y1 = std::min(t.height - 1, CeilInt(std::min(by + R, double(t.height))));
+    // No row holds more pixels than the band's width or the x-range, plus one.
+    const int most = int(std::min(2 * half, right - left)) + 1;
+#if defined(__SSE2__)
+    const int quads = (most + 3) / 4;
+    if (!Multiply && 4 * quads <= width) {
         for (int y = y0; y <= y1; ++y) {
-            const double py = y + 0.5;
-            const double xc = ax + (py - ay) * slope;
-            const int x0 = std::max(0, int(std::floor(xc - h))), x1 = std::min(t.width - 1, int(std::ceil(xc + h)));
-            std::uint32_t* row = t.bits + std::ptrdiff_t(y) * t.stride;
-            const double tc = (py - ay) / dy;
-            if (tc >= edge && tc <= 1 - edge) {
-                const float fxc = float(xc);
-                for (int x = x0; x <= x1; ++x)
-                    ink(row[x], std::fabs(float(x) + 0.5f - fxc) * fcos);
-            } else {
-                for (int x = x0; x <= x1; ++x)
-                    ink(row[x], capDistance(x + 0.5, py));
-            }
+            const double ra = y + 0.5 - ay, mid = ax + ra * slope;
+            // The first pixel whose centre lies in the row's range, moved left where the steps
+            // would pass the right edge (the pixels it adds are beyond the capsule).
+            const double lo = std::clamp(mid - half, left, right);
+            const int x0 = std::clamp(CeilInt(lo - 0.5), 0, width - 4 * quads);
+            const double rx = x0 + 0.5 - ax, along = rx * alongX + ra * alongY;
+            if constexpr (!Multiply)
+                InkQuads(ink, steps, bits + std::ptrdiff_t(y) * stride + x0, quads, float(along), float(along - len),
+                         float(rx * acrossX - ra * acrossY));
         }
         return;
     }
-    // Flat: along (u) and across (s) the segment, both linear in x along a row.
-    const bool point = len < 1e-9;
-    const double xlo0 = std::min(ax, bx) - R, xhi0 = std::max(ax, bx) + R;
+#endif
+    (void)most;
     for (int y = y0; y <= y1; ++y) {
-        const double py = y + 0.5, ry = py - ay;
-        double xlo = xlo0, xhi = xhi0;
-        if (!point && dy > 1e-9) {
-            // Inside the band of width 2R round the line.
-            const double mid = ax + ry * dx / dy, half = R * len / dy;
-            xlo = std::max(xlo, mid - half);
-            xhi = std::min(xhi, mid + half);
-        } else if (std::fabs(ry) > R) {
-            continue;
-        }
-        const int x0 = std::max(0, int(std::floor(xlo))), x1 = std::min(t.width - 1, int(std::ceil(xhi)));
-        if (x0 > x1)
-            continue;
-        std::uint32_t* row = t.bits + std::ptrdiff_t(y) * t.stride;
-        if (point) {
-            for (int x = x0; x <= x1; ++x)
-                ink(row[x], capDistance(x + 0.5, py));
-            continue;
-        }
-        const double rx0 = x0 + 0.5 - ax;
-        float u = float((rx0 * dx + ry * dy) / len2), s = float((rx0 * dy - ry * dx) / len);
-        const float du = float(dx / len2), ds = float(dy / len);
-        for (int x = x0; x <= x1; ++x, u += du, s += ds)
-            ink(row[x], u >= 0 && u <= 1 ? std::fabs(s) : capDistance(x + 0.5, py));
+        const double ra = y + 0.5 - ay, mid = ax + ra * slope;
+        const double lo = std::clamp(mid - half, left, right), hi = std::clamp(mid + half, left, right);
+        const int x0 = std::max(0, CeilInt(lo - 0.5)), x1 = std::min(width - 1, FloorInt(hi - 0.5));
+        const double rx = x0 + 0.5 - ax, along = rx * alongX + ra * alongY;
+        InkPixels(ink, steps, bits + std::ptrdiff_t(y) * stride, x0, x1, float(along), float(along - len),
+                  float(rx * acrossX - ra * acrossY));
     }
+}
+
+void DirectSegment(const DirectTarget& t, double ax, double ay, double bx, double by, double r, Rgb c,
+                   bool multiply, bool antialias)
+{
+    const double R = r + 0.5;
+    // Off the target (or not a number) draws nothing; what passes lies partly within it.
+    if (!std::isfinite(ax + ay + bx + by + R) || std::max(ay, by) + R < 0 || std::min(ay, by) - R > t.height ||
+        std::max(ax, bx) + R < 0 || std::min(ax, bx) - R > t.width)
+        return;
+    const int cr = c.r, cg = c.g, cb = c.b;
+    if (antialias)
+        multiply ? SegmentRows<true, true>(t, ax, ay, bx, by, r, cr, cg, cb)
+                 : SegmentRows<true, false>(t, ax, ay, bx, by, r, cr, cg, cb);
+    else
+        multiply ? SegmentRows<false, true>(t, ax, ay, bx, by, r, cr, cg, cb)
+                 : SegmentRows<false, false>(t, ax, ay, bx, by, r, cr, cg, cb);
 }
 
 } // namespace
@@ -212,12 +283,11 @@ Style ResolveStyle(const Picture& picture, const Switches& switches, bool monoch
     style.monochrome = colourOff || monochromeDevice;
     for (int p = 0; p < PenCount; ++p) {
         PenStyle& s = style.pens[p];
-        const Rgb file = picture.pens.colour[p];
-        s.colour = QColor(file.r, file.g, file.b);
+        s.colour = picture.pens.colour[p];
         if (p >= 1 && p <= 40) {
             const PenSetting& set = switches.pens[p];
             if (set.colour)
-                s.colour = QColor((*set.colour)[0], (*set.colour)[1], (*set.colour)[2]);
+                s.colour = Rgb{(*set.colour)[0], (*set.colour)[1], (*set.colour)[2]};
             s.translucent = set.colour && set.translucent;
             if (set.shade)
                 s.shade = *set.shade;
@@ -243,16 +313,16 @@ constexpr double ExtentBorder = 0.05; // inches
 Placement Place(const Bounds& picture, const Switches& s, PageMode mode, double paperW, double paperH)
 {
     // The origin corner and mirror, in plotter units with y up.
-    QTransform orient;
+    Transform orient;
     switch (s.originCorner) {
-    case 1: orient = s.originMirrored ? QTransform(1, 0, 0, -1, 0, 0) : QTransform(0, -1, 1, 0, 0, 0); break;
-    case 2: orient = s.originMirrored ? QTransform(0, 1, 1, 0, 0, 0) : QTransform(); break;
-    case 3: orient = QTransform(0, 1, -1, 0, 0, 0); break;
-    case 4: orient = QTransform(-1, 0, 0, -1, 0, 0); break;
+    case 1: orient = s.originMirrored ? Transform(1, 0, 0, -1, 0, 0) : Transform(0, -1, 1, 0, 0, 0); break;
+    case 2: orient = s.originMirrored ? Transform(0, 1, 1, 0, 0, 0) : Transform(); break;
+    case 3: orient = Transform(0, 1, -1, 0, 0, 0); break;
+    case 4: orient = Transform(-1, 0, 0, -1, 0, 0); break;
     default: break;
     }
-    const QTransform toInch = orient * QTransform::fromScale(1 / UnitsPerInch, 1 / UnitsPerInch);
-    const QRectF box = toInch.mapRect(QRectF(picture.minX, picture.minY, std::max(picture.Width(), 1.0f),
+    const Transform toInch = orient * Transform::Scale(1 / UnitsPerInch, 1 / UnitsPerInch);
+    const Rect box = toInch.MapRect(Rect(picture.minX, picture.minY, std::max(picture.Width(), 1.0f),
                                              std::max(picture.Height(), 1.0f)));
 
     const bool fit = s.scale != ScaleFit::None || (s.magnify && s.fitThenMagnify);
@@ -278,7 +348,7 @@ Placement Place(const Bounds& picture, const Switches& s, PageMode mode, double 
                                s.scale == ScaleFit::None) ? 0.0 : 0.25;
         const double aw = std::max(0.01, area(W, s.tilesX) - 2 * margin);
         const double ah = std::max(0.01, area(H, s.tilesY) - 2 * margin);
-        scale = std::min(aw / box.width(), ah / box.height());
+        scale = std::min(aw / box.w, ah / box.h);
         if (s.scale == ScaleFit::Ratio || s.scale == ScaleFit::RatioNoMargin)
             scale *= 0.72;
         if (s.magnify && s.fitThenMagnify)
@@ -286,38 +356,38 @@ Placement Place(const Bounds& picture, const Switches& s, PageMode mode, double 
     }
     const double sx = scale * (s.multipliers ? s.hMult : 1.0);
     const double sy = scale * (s.multipliers ? s.vMult : 1.0);
-    const QTransform scaled = toInch * QTransform::fromScale(sx, sy);
-    QRectF placed = scaled.mapRect(QRectF(picture.minX, picture.minY, std::max(picture.Width(), 1.0f),
+    const Transform scaled = toInch * Transform::Scale(sx, sy);
+    Rect placed = scaled.MapRect(Rect(picture.minX, picture.minY, std::max(picture.Width(), 1.0f),
                                           std::max(picture.Height(), 1.0f)));
     // On an extent device a thin border keeps the lines at the picture's edge whole.
     if (!paper && !s.window)
-        placed.adjust(-ExtentBorder, -ExtentBorder, ExtentBorder, ExtentBorder);
+        placed = placed.Grown(ExtentBorder);
     // A window of no size, on an extent device, is the picture's own.
     if (W <= 0)
-        W = s.tilesX > 1 ? placed.width() / (s.tilesX - (s.tilesX - 1) * ov) : placed.width();
+        W = s.tilesX > 1 ? placed.w / (s.tilesX - (s.tilesX - 1) * ov) : placed.w;
     if (H <= 0)
-        H = s.tilesY > 1 ? placed.height() / (s.tilesY - (s.tilesY - 1) * ov) : placed.height();
+        H = s.tilesY > 1 ? placed.h / (s.tilesY - (s.tilesY - 1) * ov) : placed.h;
     const double AW = area(W, s.tilesX), AH = area(H, s.tilesY);
 
     // Where the picture lands in the area (y up, origin at the area's bottom left).
     double shiftX, shiftY;
     switch (s.position) {
     case Position::CentreAt:
-        shiftX = s.posX - placed.center().x();
-        shiftY = s.posY - placed.center().y();
+        shiftX = s.posX - placed.CentreX();
+        shiftY = s.posY - placed.CentreY();
         break;
     case Position::OriginAt: {
-        const QPointF o = scaled.map(QPointF(0, 0));
-        shiftX = s.posX - o.x();
-        shiftY = s.posY - o.y();
+        const Point o = scaled.Map(Point{0, 0});
+        shiftX = s.posX - o.x;
+        shiftY = s.posY - o.y;
         break;
     }
     default:
-        shiftX = AW / 2 - placed.center().x();
-        shiftY = AH / 2 - placed.center().y();
+        shiftX = AW / 2 - placed.CentreX();
+        shiftY = AH / 2 - placed.CentreY();
         break;
     }
-    const QTransform inArea = scaled * QTransform::fromTranslate(shiftX, shiftY);
+    const Transform inArea = scaled * Transform::Translate(shiftX, shiftY);
 
     Placement result;
     result.pageW = mode == PageMode::Paper ? paperW : left + W;
@@ -328,7 +398,7 @@ Placement Place(const Bounds& picture, const Switches& s, PageMode mode, double 
             const double tileTop = AH - q * (1 - ov) * H; // y up
             PagePlacement page;
             // Area (y up) to page (y down): the tile's top left goes to the window's top left.
-            page.toPage = inArea * QTransform(1, 0, 0, -1, left - tileX, top + tileTop);
+            page.toPage = inArea * Transform(1, 0, 0, -1, left - tileX, top + tileTop);
             page.windowX = left;
             page.windowY = top;
             page.windowW = W;
@@ -349,151 +419,51 @@ double StrokeWidthMm(const Primitive& prim, const Style& style)
     return prim.width;
 }
 
+Rgb FillColour(const Primitive& prim, const PrimParams& params, const Style& style)
+{
+    const PenStyle& ps = style.pens[prim.pen];
+    double density = ps.shade;
+    if (prim.fill == FillType::Shade)
+        density *= params.param1 / 100.0;
+    density = std::clamp(density, 0.0, 1.0);
+    auto mix = [&](int v) { return std::uint8_t(std::lround(255 - (255 - v) * density)); };
+    return Rgb{mix(ps.colour.r), mix(ps.colour.g), mix(ps.colour.b)};
+}
+
+bool NeedsPainting(const Page& page, bool boxWindow)
+{
+    if (boxWindow)
+        return true;
+    for (const Primitive& prim : page.primitives)
+        if (prim.kind != PrimKind::Stroke || prim.LineType() != 0)
+            return true;
+    return false;
+}
+
 namespace {
 
-// The body of PaintPage. `P()` gives the painter, made only when something needs one: solid
-// strokes go straight into the image when there is one.
-template <typename GetPainter>
-void Paint(GetPainter&& P, const Page& page, const Style& style, const QTransform& t, double pixelsPerMm,
-           std::optional<std::span<const std::uint32_t>> only, QImage* direct)
-{
-    DirectTarget target;
-    if (direct) {
-        target.bits = reinterpret_cast<std::uint32_t*>(direct->bits());
-        target.stride = int(direct->bytesPerLine() / 4);
-        target.width = direct->width();
-        target.height = direct->height();
-    }
-    const double m11 = t.m11(), m12 = t.m12(), m21 = t.m21(), m22 = t.m22(), dx = t.dx(), dy = t.dy();
-    std::vector<QPointF> buffer;
-    auto map = [&](PointF p) { return QPointF(m11 * p.x + m21 * p.y + dx, m12 * p.x + m22 * p.y + dy); };
-
-    int lastPen = -1, lastType = -1;
-    float lastWidth = -2, lastPattern = -1;
-    QPainter::CompositionMode lastMode = QPainter::CompositionMode_SourceOver;
-
-    auto widthPx = [&](const Primitive& prim) { return std::max(StrokeWidthMm(prim, style) * pixelsPerMm, style.minWidthPx); };
-    auto setMode = [&](bool translucent) {
-        const auto mode = translucent ? QPainter::CompositionMode_Multiply : QPainter::CompositionMode_SourceOver;
-        if (mode != lastMode) {
-            P().setCompositionMode(mode);
-            lastMode = mode;
-        }
-    };
-
-    const std::size_t total = only ? only->size() : page.primitives.size();
-    for (std::size_t k = 0; k < total; ++k) {
-        const std::uint32_t index = only ? (*only)[k] : std::uint32_t(k);
-        const Primitive& prim = page.primitives[index];
-        const PenStyle& ps = style.pens[prim.pen];
-        if (prim.kind == PrimKind::Stroke) {
-            if (prim.count < 1)
-                continue;
-            const float pattern = prim.LineType() > 0 ? page.ParamsOf(index).param1 : 0.0f;
-            if (prim.pen != lastPen || prim.width != lastWidth || prim.LineType() != lastType || pattern != lastPattern) {
-                const double w = widthPx(prim);
-                QPen pen(ps.colour, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-                if (prim.LineType() > 0) {
-                    const double length = std::max(0.1, double(pattern)) * pixelsPerMm;
-                    QVector<qreal> dashes;
-                    for (double part : DashOf(prim.LineType()))
-                        dashes << std::max(0.01, part * length / w);
-                    pen.setDashPattern(dashes);
-                    pen.setCapStyle(Qt::FlatCap);
-                }
-                P().setPen(pen);
-                P().setBrush(Qt::NoBrush);
-                lastPen = prim.pen;
-                lastWidth = prim.width;
-                lastType = prim.LineType();
-                lastPattern = pattern;
-            }
-            if (direct && prim.LineType() == 0) {
-                // Straight into the image: no pen, no path.
-                const double r = widthPx(prim) / 2;
-                const PointF* pts = page.points.data() + prim.first;
-                QPointF a = map(pts[0]);
-                if (prim.count == 1)
-                    DirectSegment(target, a.x(), a.y(), a.x(), a.y(), r, ps.colour, ps.translucent, style.antialias);
-                for (std::uint32_t i = 1; i < prim.count; ++i) {
-                    const QPointF b = map(pts[i]);
-                    DirectSegment(target, a.x(), a.y(), b.x(), b.y(), r, ps.colour, ps.translucent, style.antialias);
-                    a = b;
-                }
-                continue;
-            }
-            setMode(ps.translucent);
-            buffer.resize(prim.count);
-            const PointF* pts = page.points.data() + prim.first;
-            for (std::uint32_t i = 0; i < prim.count; ++i)
-                buffer[i] = map(pts[i]);
-            if (prim.count == 1)
-                P().drawPoint(buffer[0]);
-            else
-                P().drawPolyline(buffer.data(), int(prim.count));
-            continue;
-        }
-        if (prim.kind != PrimKind::Fill)
-            continue;
-        // A fill and the rings that follow it.
-        QPainterPath path;
-        path.setFillRule(prim.EvenOdd() ? Qt::OddEvenFill : Qt::WindingFill);
-        const PrimParams fillParams = page.ParamsOf(index);
-        std::uint32_t r = index;
-        do {
-            const Primitive& ring = page.primitives[r];
-            const PointF* pts = page.points.data() + ring.first;
-            QPolygonF polygon;
-            polygon.reserve(int(ring.count));
-            for (std::uint32_t i = 0; i < ring.count; ++i)
-                polygon << map(pts[i]);
-            path.addPolygon(polygon);
-            path.closeSubpath();
-            ++r;
-        } while (r < page.primitives.size() && page.primitives[r].kind == PrimKind::FillRing);
-        setMode(ps.translucent);
-        lastPen = -1;
-        double density = ps.shade;
-        if (prim.fill == FillType::Shade)
-            density *= fillParams.param1 / 100.0;
-        const QColor colour = Tint(ps.colour, density);
-        if (prim.fill == FillType::Hatch || prim.fill == FillType::CrossHatch) {
-            P().save();
-            P().setClipPath(path, Qt::IntersectClip);
-            P().setPen(QPen(colour, std::max(style.minWidthPx, ps.widthMm * pixelsPerMm)));
-            const QRectF b = path.boundingRect();
-            const double spacing = std::max(2.0, double(fillParams.param1) * pixelsPerMm);
-            const double radius = std::hypot(b.width(), b.height()) / 2 + spacing;
-            const int lines = int(std::min(20000.0, 2 * radius / spacing));
-            for (int pass = 0; pass < (prim.fill == FillType::CrossHatch ? 2 : 1); ++pass) {
-                const double a = (fillParams.param2 + 90.0 * pass) * M_PI / 180;
-                const QPointF along(std::cos(a), -std::sin(a)), across(-along.y(), along.x());
-                for (int i = 0; i <= lines; ++i) {
-                    const QPointF c = b.center() + across * (-radius + i * spacing);
-                    P().drawLine(c - along * radius, c + along * radius);
-                }
-            }
-            P().restore();
-            lastMode = QPainter::CompositionMode_SourceOver;
-            setMode(ps.translucent);
-        } else {
-            P().setPen(Qt::NoPen);
-            P().setBrush(colour);
-            P().drawPath(path);
-            P().setBrush(Qt::NoBrush);
-        }
-    }
-}
+std::mutex g_paintingMutex;
+PaintingSource g_paintingSource;
 
 } // namespace
 
-void PaintPage(QPainter& painter, const Page& page, const Style& style, const QTransform& t, double pixelsPerMm,
-               std::optional<std::span<const std::uint32_t>> only, QImage* direct)
+void SetPaintingSource(PaintingSource source)
 {
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setBrush(Qt::NoBrush);
-    Paint([&]() -> QPainter& { return painter; }, page, style, t, pixelsPerMm, only, direct);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    std::lock_guard lock(g_paintingMutex);
+    g_paintingSource = std::move(source);
+}
+
+const Painting* FindPainting(std::string& error)
+{
+    std::lock_guard lock(g_paintingMutex);
+    if (!g_paintingSource) {
+        error = "this build cannot paint fills, dashed lines or boxes";
+        return nullptr;
+    }
+    const Painting* painting = g_paintingSource(error);
+    if (!painting && error.empty())
+        error = "fills, dashed lines and boxes cannot be painted";
+    return painting;
 }
 
 std::vector<Bounds> PrimitiveBounds(const Page& page)
@@ -513,85 +483,160 @@ std::vector<Bounds> PrimitiveBounds(const Page& page)
     return bounds;
 }
 
+namespace {
+
+// The bands a primitive reaches, first and last; first > last: none.
+struct BandSpan {
+    std::uint16_t first = 1, last = 0;
+};
+
+// Paints the primitives that reach band `b` into its rows, in the picture's order: solid
+// strokes here, runs of the others through the job's Painting.
+void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, int b, const Pixels& rows, int y0)
+{
+    const Page& page = *job.page;
+    const Style& style = *job.style;
+    const Transform t = job.toDevice * Transform::Translate(0, -y0);
+    const DirectTarget target{rows.bits, rows.stride, rows.width, rows.height};
+    std::unique_ptr<BandPainter> painter;
+    std::vector<std::uint32_t> run; // primitives waiting for the painter
+    auto flush = [&] {
+        if (run.empty())
+            return;
+        if (!painter && job.painting)
+            painter = job.painting->Begin(rows, page, style, t, job.pixelsPerMm);
+        if (painter)
+            painter->Paint(run);
+        run.clear();
+        ClearWideRegisters();
+    };
+    const std::size_t n = page.primitives.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (reach[i].first > b || reach[i].last < b)
+            continue;
+        const Primitive& prim = page.primitives[i];
+        if (prim.kind != PrimKind::Stroke || prim.LineType() != 0) {
+            run.push_back(std::uint32_t(i));
+            if (run.size() >= 4096)
+                flush();
+            continue;
+        }
+        flush();
+        if (prim.count < 1)
+            continue;
+        const PenStyle& ps = style.pens[prim.pen];
+        const double r = std::max(StrokeWidthMm(prim, style) * job.pixelsPerMm, style.minWidthPx) / 2;
+        const PointF* pts = page.points.data() + prim.first;
+        Point a = t.Map(Point{pts[0].x, pts[0].y});
+        if (prim.count == 1)
+            DirectSegment(target, a.x, a.y, a.x, a.y, r, ps.colour, ps.translucent, style.antialias);
+        for (std::uint32_t k = 1; k < prim.count; ++k) {
+            const Point c = t.Map(Point{pts[k].x, pts[k].y});
+            DirectSegment(target, a.x, a.y, c.x, c.y, r, ps.colour, ps.translucent, style.antialias);
+            a = c;
+        }
+    }
+    flush();
+    if (job.boxWindow) {
+        if (!painter && job.painting)
+            painter = job.painting->Begin(rows, page, style, t, job.pixelsPerMm);
+        if (painter)
+            painter->Box(job.boxX, job.boxY - y0, job.boxW, job.boxH, std::max(1.0, 0.2 * job.pixelsPerMm));
+    }
+    painter.reset(); // the toolkit finishes its painting into the rows
+    ClearWideRegisters();
+}
+
+} // namespace
+
 bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFunction& write)
 {
     const Page& page = *job.page;
-    const int bands = (job.height + job.bandHeight - 1) / job.bandHeight;
-    if (bands <= 0 || job.width <= 0)
+    if (job.height <= 0 || job.width <= 0 || job.bandHeight <= 0)
         return false;
+    // RASTREXW_THREADS limits the threads (benchmarks of fewer cores); every core otherwise.
+    int threads = job.threads;
+    if (threads <= 0) {
+        const char* limit = std::getenv("RASTREXW_THREADS");
+        threads = limit && std::atoi(limit) > 0 ? std::atoi(limit) : int(std::max(1u, std::thread::hardware_concurrency()));
+    }
+    // Rows of the threads' own are held by every thread at once: on a wide page they get
+    // fewer, so that all of them together stay within a budget. Band numbers are kept in 16 bits.
+    constexpr double OwnRowsBudget = 2 << 20; // bytes
+    int bandHeight = job.bandHeight;
+    if (!job.prepare)
+        bandHeight = std::clamp(int(OwnRowsBudget / (4.0 * job.width * threads)), std::min(4, bandHeight), bandHeight);
+    // A short strip (a pan's) is shared by the threads in bands of fewer rows.
+    bandHeight = std::clamp(job.height / (2 * threads), 1, bandHeight);
+    bandHeight = std::max(bandHeight, (job.height + 65534) / 65535);
+    const int bands = (job.height + bandHeight - 1) / bandHeight;
 
-    // Each primitive goes to the bands its rows touch, widened by its line width: counted
-    // first, then filed, so that the lists take exactly the room they need.
-    const QTransform& t = job.toDevice;
-    const double m12 = t.m12(), m22 = t.m22(), ty = t.dy(), m11 = t.m11(), m21 = t.m21(), tx = t.dx();
+    // Each primitive reaches the bands its rows touch, widened by its line width; every band
+    // then takes, in order, those that reach it. (Lists per band would cost four bytes for
+    // every band a primitive crosses; a tall picture of tall polylines crosses many.)
+    const Transform& t = job.toDevice;
     const std::size_t n = page.primitives.size();
-    auto bandsOf = [&](std::size_t i, int& b0, int& b1) {
+    auto bandsOf = [&](std::size_t i) {
+        BandSpan none;
         const Primitive& prim = page.primitives[i];
         if (prim.kind == PrimKind::FillRing)
-            return false;
+            return none;
         double lo = 1e300, hi = -1e300, left = 1e300, right = -1e300;
+        auto add = [&](PointF p) {
+            const double y = t.m12 * p.x + t.m22 * p.y + t.dy, x = t.m11 * p.x + t.m21 * p.y + t.dx;
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        };
         if (job.primitiveBounds) {
             const Bounds& bb = (*job.primitiveBounds)[i];
             for (const PointF corner : {PointF{bb.minX, bb.minY}, PointF{bb.maxX, bb.minY}, PointF{bb.minX, bb.maxY},
-                                        PointF{bb.maxX, bb.maxY}}) {
-                const double y = m12 * corner.x + m22 * corner.y + ty;
-                const double x = m11 * corner.x + m21 * corner.y + tx;
-                lo = std::min(lo, y);
-                hi = std::max(hi, y);
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-        std::size_t last = i;
-        if (prim.kind == PrimKind::Fill)
-            while (last + 1 < n && page.primitives[last + 1].kind == PrimKind::FillRing)
-                ++last;
-        for (std::size_t r = i; !job.primitiveBounds && r <= last; ++r) {
-            const Primitive& part = page.primitives[r];
-            const PointF* pts = page.points.data() + part.first;
-            for (std::uint32_t k = 0; k < part.count; ++k) {
-                const double y = m12 * pts[k].x + m22 * pts[k].y + ty;
-                const double x = m11 * pts[k].x + m21 * pts[k].y + tx;
-                lo = std::min(lo, y);
-                hi = std::max(hi, y);
-                left = std::min(left, x);
-                right = std::max(right, x);
+                                        PointF{bb.maxX, bb.maxY}})
+                add(corner);
+        } else {
+            std::size_t last = i;
+            if (prim.kind == PrimKind::Fill)
+                while (last + 1 < n && page.primitives[last + 1].kind == PrimKind::FillRing)
+                    ++last;
+            for (std::size_t r = i; r <= last; ++r) {
+                const Primitive& part = page.primitives[r];
+                for (std::uint32_t k = 0; k < part.count; ++k)
+                    add(page.points[part.first + k]);
             }
         }
         const double reach =
             (prim.kind == PrimKind::Stroke ? StrokeWidthMm(prim, *job.style) * job.pixelsPerMm : 0.0) / 2 + 2;
-        if (hi + reach < 0 || lo - reach >= job.height || right + reach < 0 || left - reach >= job.width)
-            return false;
-        b0 = std::max(0, int(std::floor((lo - reach) / job.bandHeight)));
-        b1 = std::min(bands - 1, int(std::floor((hi + reach) / job.bandHeight)));
-        return b0 <= b1;
+        if (!(hi + reach >= 0 && lo - reach < job.height && right + reach >= 0 && left - reach < job.width))
+            return none;
+        const int b0 = std::max(0, int(std::floor((lo - reach) / bandHeight)));
+        const int b1 = std::min(bands - 1, int(std::floor((hi + reach) / bandHeight)));
+        return b0 <= b1 ? BandSpan{std::uint16_t(b0), std::uint16_t(b1)} : none;
     };
-    // The rows each primitive reaches; every band then takes, in order, those that reach it.
-    // (Lists per band would cost four bytes for every band a primitive crosses; a tall
-    // picture of tall polylines crosses many.)
-    struct Rows {
-        float top, bottom; // top > bottom: off the page
-    };
-    std::vector<Rows> reach(n, Rows{1, 0});
-    for (std::size_t i = 0; i < n; ++i) {
-        int b0, b1;
-        if (bandsOf(i, b0, b1))
-            reach[i] = {float(b0), float(b1)};
-    }
+    std::vector<BandSpan> reach(n);
 
     std::vector<std::string> results = std::vector<std::string>(std::size_t(bands));
     std::vector<char> ready(std::size_t(bands), 0);
     std::mutex mutex;
     std::condition_variable done;
+    std::atomic<std::size_t> nextChunk{0};
     std::atomic<int> next{0};
     std::atomic<bool> stop{false};
     int written = 0;                 // bands handed to `write`, under the mutex
     std::condition_variable writable; // the writer has caught up
     int ahead = 0;                   // how far the workers may run ahead of the writer
 
+    threads = std::min(threads, bands);
+    std::latch reached(threads); // every primitive's bands are known
+
     auto worker = [&] {
-        QImage own;
-        std::vector<std::uint32_t> mine; // the primitives of the band in hand
+        // First the bands of the primitives, a chunk at a time, shared by all threads.
+        constexpr std::size_t Chunk = 4096;
+        for (std::size_t from; (from = nextChunk.fetch_add(Chunk)) < n;)
+            for (std::size_t i = from; i < std::min(n, from + Chunk); ++i)
+                reach[i] = bandsOf(i);
+        reached.arrive_and_wait();
+        std::vector<std::uint32_t> own; // rows of this thread's bands, when the caller gives none
         while (!stop) {
             const int b = next++;
             if (b >= bands)
@@ -601,44 +646,23 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
                 std::unique_lock lock(mutex);
                 writable.wait(lock, [&] { return b < written + ahead || stop; });
             }
-            const int y0 = b * job.bandHeight;
-            const int rows = std::min(job.bandHeight, job.height - y0);
-            QImage prepared;
+            const int y0 = b * bandHeight;
+            const int rowCount = std::min(bandHeight, job.height - y0);
+            Pixels rows;
             if (job.prepare) {
-                prepared = job.prepare(b, y0, rows);
-            } else if (own.width() != job.width || own.height() != rows) {
-                own = QImage(job.width, rows, QImage::Format_RGB32);
+                rows = job.prepare(b, y0, rowCount);
+            } else {
+                own.resize(std::size_t(job.width) * std::size_t(rowCount));
+                rows = Pixels{own.data(), job.width, job.width, rowCount};
             }
-            QImage& image = job.prepare ? prepared : own;
-            image.fill(Qt::white);
-            image.bits(); // a buffer of its own before anything paints into it
-            {
-                std::optional<QPainter> painter;
-                auto get = [&]() -> QPainter& {
-                    if (!painter) {
-                        painter.emplace(&image);
-                        painter->setRenderHint(QPainter::Antialiasing, job.style->antialias);
-                    }
-                    return *painter;
-                };
-                const QTransform t = job.toDevice * QTransform::fromTranslate(0, -y0);
-                mine.clear();
-                const float band = float(b);
-                for (std::size_t i = 0; i < n; ++i)
-                    if (reach[i].top <= band && reach[i].bottom >= band)
-                        mine.push_back(std::uint32_t(i));
-                Paint(get, page, *job.style, t, job.pixelsPerMm, std::span<const std::uint32_t>(mine), &image);
-                if (job.boxWindow) {
-                    QPainter& p = get();
-                    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                    p.setPen(QPen(Qt::black, std::max(1.0, 0.2 * job.pixelsPerMm)));
-                    p.setBrush(Qt::NoBrush);
-                    p.drawRect(QRectF(job.boxX, job.boxY - y0, job.boxW, job.boxH));
-                }
-            }
+            for (int y = 0; y < rows.height; ++y)
+                std::fill_n(rows.Row(y), rows.width, 0xFFFFFFFFu);
+            PaintBand(job, reach, b, rows, y0);
             if (job.style->reverse)
-                image.invertPixels();
-            std::string bytes = band ? band(image, y0) : std::string();
+                for (int y = 0; y < rows.height; ++y)
+                    for (std::uint32_t& px : std::span<std::uint32_t>(rows.Row(y), std::size_t(rows.width)))
+                        px ^= 0x00FFFFFFu;
+            std::string bytes = band ? band(rows, y0) : std::string();
             {
                 std::lock_guard lock(mutex);
                 results[std::size_t(b)] = std::move(bytes);
@@ -648,51 +672,36 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
         }
     };
 
-    // RASTREXW_THREADS limits the threads (benchmarks of fewer cores); every core otherwise.
-    int threads = job.threads;
-    if (threads <= 0) {
-        const char* limit = std::getenv("RASTREXW_THREADS");
-        threads = limit && std::atoi(limit) > 0 ? std::atoi(limit) : int(std::max(1u, std::thread::hardware_concurrency()));
-    }
-    threads = std::min(threads, bands);
     // The workers paint; this thread writes each band as soon as it and those before it are done.
     ahead = 2 * threads;
     std::vector<std::thread> pool;
     for (int i = 0; i < threads; ++i)
         pool.emplace_back(worker);
     bool ok = true;
-    {
-        for (int b = 0; b < bands; ++b) {
-            std::string bytes;
-            {
-                std::unique_lock lock(mutex);
-                done.wait(lock, [&] { return ready[std::size_t(b)] != 0; });
-                bytes = std::move(results[std::size_t(b)]);
-                results[std::size_t(b)].clear();
-                results[std::size_t(b)].shrink_to_fit();
-                written = b + 1;
-            }
-            writable.notify_all();
-            if (ok && !write(bytes)) {
-                ok = false;
-                stop = true;
-            }
-            if (!ok) {
-                // The rest is not written; the workers still finish the bands they hold.
-                std::unique_lock lock(mutex);
-                for (int rest = b + 1; rest < bands; ++rest)
-                    ready[std::size_t(rest)] = 1;
-                break;
-            }
+    for (int b = 0; b < bands; ++b) {
+        std::string bytes;
+        {
+            std::unique_lock lock(mutex);
+            done.wait(lock, [&] { return ready[std::size_t(b)] != 0; });
+            bytes = std::move(results[std::size_t(b)]);
+            results[std::size_t(b)].clear();
+            results[std::size_t(b)].shrink_to_fit();
+            written = b + 1;
+        }
+        writable.notify_all();
+        if (!write(bytes)) {
+            ok = false;
+            // The rest is not written; the workers still finish the bands they hold.
+            std::unique_lock lock(mutex);
+            stop = true;
+            for (int rest = b + 1; rest < bands; ++rest)
+                ready[std::size_t(rest)] = 1;
+            break;
         }
     }
-    {
-        std::lock_guard lock(mutex);
-        stop = !ok || stop;
-    }
     writable.notify_all();
-    for (std::thread& t : pool)
-        t.join();
+    for (std::thread& th : pool)
+        th.join();
     return ok;
 }
 

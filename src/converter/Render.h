@@ -1,30 +1,27 @@
 #pragma once
 
-// From the picture to pixels or to a painter: how the pen switches and the file's pens make
-// each pen look, where the picture lands on the page (origin, magnification, fit, window,
-// position, tiling), and the banded renderer that paints a page on all cores.
+// From the picture to pixels: how the pen switches and the file's pens make each pen look,
+// where the picture lands on the page (origin, magnification, fit, window, position, tiling),
+// and the banded renderer that paints a page on all cores. Solid strokes, which plots are
+// mostly made of, are drawn here; fills, dashed lines and the window's box go to a Painting,
+// which the program loads with the toolkit only when a page has them.
 
+#include "converter/Geometry.h"
 #include "converter/Picture.h"
 #include "converter/Switches.h"
-
-#include <QColor>
-#include <QImage>
-#include <QTransform>
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-class QPainter;
-
 namespace rastrex {
 
 struct PenStyle {
-    QColor colour = Qt::black;
+    Rgb colour{0, 0, 0};
     double widthMm = 0.2;
     int widthDots = 0; // a width in device dots wins over widthMm
     bool translucent = false;
@@ -44,13 +41,16 @@ struct Style {
 // colour off, "`" keeps the sixteen colours of four colour planes.
 Style ResolveStyle(const Picture& picture, const Switches& switches, bool monochromeDevice, double deviceDpi);
 
+// A fill's colour: the pen's, thinned by its shade and the fill's own percentage.
+Rgb FillColour(const Primitive& prim, const PrimParams& params, const Style& style);
+
 enum class PageMode {
     Extent, // the page is the picture (or the /L window): raster files, EPS, the screen
     Paper,  // a sheet of paper of a given size: printers and page descriptions
 };
 
 struct PagePlacement {
-    QTransform toPage;     // plotter units to page inches, y down, origin at the page's top left
+    Transform toPage;      // plotter units to page inches, y down, origin at the page's top left
     double windowX = 0, windowY = 0, windowW = 0, windowH = 0; // inches on the page, for the box
 };
 
@@ -69,29 +69,59 @@ Placement Place(const Bounds& picture, const Switches& switches, PageMode mode, 
 // The width a stroke is drawn with: the pen switches' width, else the file's, else the default.
 double StrokeWidthMm(const Primitive& prim, const Style& style);
 
-// Paints the primitives of `page` with `toDevice` (plotter units to device pixels). `only`
-// limits the painting to those primitives (a band's share); `pixelsPerMm` converts widths.
-// `direct`, the RGB32 image the painter paints on, lets solid strokes skip the painter.
-void PaintPage(QPainter& painter, const Page& page, const Style& style, const QTransform& toDevice,
-               double pixelsPerMm, std::optional<std::span<const std::uint32_t>> only = std::nullopt,
-               QImage* direct = nullptr);
+// Rows of 0xffRRGGBB pixels that someone else owns.
+struct Pixels {
+    std::uint32_t* bits = nullptr;
+    int stride = 0; // pixels from one row to the next
+    int width = 0, height = 0;
+
+    std::uint32_t* Row(int y) const { return bits + std::ptrdiff_t(y) * stride; }
+};
+
+// What the renderer does not draw itself, for one band: it is handed, in the picture's order,
+// the runs of primitives that are not solid strokes, and the window's box last.
+class BandPainter {
+public:
+    virtual ~BandPainter() = default;
+    virtual void Paint(std::span<const std::uint32_t> primitives) = 0;
+    virtual void Box(double x, double y, double w, double h, double lineWidth) = 0; // pixels of the band
+};
+
+class Painting {
+public:
+    virtual ~Painting() = default;
+    // A painter for one band on the calling thread; `toDevice` maps plotter units to the
+    // band's pixels.
+    virtual std::unique_ptr<BandPainter> Begin(const Pixels& band, const Page& page, const Style& style,
+                                               const Transform& toDevice, double pixelsPerMm) const = 0;
+};
+
+// Whether a page (with the window's box or without) needs a Painting.
+bool NeedsPainting(const Page& page, bool boxWindow);
+
+// The program says once where the Painting comes from; it is asked only when a page needs
+// one. Without a source, or when it fails, `error` says why and nothing is returned.
+using PaintingSource = std::function<const Painting*(std::string& error)>;
+void SetPaintingSource(PaintingSource source);
+const Painting* FindPainting(std::string& error);
 
 // Paints a page of width x height pixels in bands of `bandHeight` rows on every core. For each
-// band, in any order and on any thread, `band` is called with the band's rows (Format_RGB32)
-// and its first row; what it returns is handed to `write` in band order on the calling thread.
-// `prepare`, when given, returns the image to paint band `index` into (the caller's own rows);
-// otherwise each thread paints into an image of its own.
+// band, in any order and on any thread, `band` is called with the band's rows and its first
+// row; what it returns is handed to `write` in band order on the calling thread. `prepare`,
+// when given, returns the rows to paint band `index` into (the caller's own); otherwise each
+// thread paints into rows of its own.
 struct RasterJob {
     const Page* page = nullptr;
     const Style* style = nullptr;
-    QTransform toDevice; // plotter units to pixels of the whole page
+    const Painting* painting = nullptr; // needed when NeedsPainting says so
+    Transform toDevice; // plotter units to pixels of the whole page
     double pixelsPerMm = 300 / 25.4;
     int width = 0, height = 0;
     int bandHeight = 16;
     int threads = 0; // 0: every core
     bool boxWindow = false;
     double boxX = 0, boxY = 0, boxW = 0, boxH = 0; // pixels
-    std::function<QImage(int index, int y0, int rows)> prepare;
+    std::function<Pixels(int index, int y0, int rows)> prepare;
     // The bounds of each primitive (with its rings), when the caller keeps them: the bands are
     // then found from four corners instead of every point.
     const std::vector<Bounds>* primitiveBounds = nullptr;
@@ -100,7 +130,7 @@ struct RasterJob {
 // The bounds of each primitive of a page, a fill with its rings; for RasterJob.
 std::vector<Bounds> PrimitiveBounds(const Page& page);
 
-using BandFunction = std::function<std::string(const QImage& rows, int y0)>;
+using BandFunction = std::function<std::string(const Pixels& rows, int y0)>;
 using WriteFunction = std::function<bool(const std::string& bytes)>;
 
 bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFunction& write);
@@ -108,5 +138,10 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
 // The largest raster the converter makes; a bigger one is refused with a clear message.
 constexpr double MaxRasterPixels = 1.2e9;
 constexpr int MaxRasterSide = 200000;
+
+// The red, green and blue of a pixel.
+constexpr int RedOf(std::uint32_t px) { return int((px >> 16) & 0xFF); }
+constexpr int GreenOf(std::uint32_t px) { return int((px >> 8) & 0xFF); }
+constexpr int BlueOf(std::uint32_t px) { return int(px & 0xFF); }
 
 } // namespace rastrex

@@ -1,21 +1,25 @@
-// rastrexw: the converter Varko starts. The window system is brought up only for the devices
-// that need it (the display and the default printer), so file output runs anywhere.
+// rastrexw: the converter Varko starts. The toolkit (its windows, printing, PDF and the
+// painting of fills and dashed lines) lives in a module of its own that is loaded only when
+// one of them is needed, so file output of a line drawing runs with little more in memory
+// than the picture.
 
 #include "converter/Converter.h"
-#include "converter/DisplayWindow.h"
+#include "converter/UiModule.h"
 
-#include <QApplication>
+#include <dlfcn.h>
+#include <limits.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <cstdlib>
-#include <malloc.h>
 #include <iostream>
-#include <memory>
+#include <string>
+
+#ifndef RASTREX_MODULE_DIR
+#define RASTREX_MODULE_DIR "../lib/rastrexw"
+#endif
 
 namespace {
-
-int g_argc = 1;
-char* g_argv[] = {const_cast<char*>("rastrexw"), nullptr};
-std::unique_ptr<QApplication> g_app;
 
 bool HasDisplay()
 {
@@ -26,14 +30,55 @@ bool HasDisplay()
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 }
 
-void EnsureApplication(bool needScreen)
+std::string ProgramDirectory()
 {
-    if (g_app)
-        return;
-    // Printing needs the toolkit but no screen.
-    if (!needScreen && !HasDisplay())
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    g_app = std::make_unique<QApplication>(g_argc, g_argv);
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return ".";
+    const std::string exe(path, std::size_t(n));
+    const std::size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? "." : exe.substr(0, slash);
+}
+
+const rastrex::UiModule* g_ui = nullptr; // once loaded
+
+// The module beside the program (the build tree), else where it is installed relative to it.
+const rastrex::UiModule* LoadUi(std::string& error)
+{
+    const rastrex::UiModule*& module = g_ui;
+    static std::string failure;
+    if (module || !failure.empty()) {
+        error = failure;
+        return module;
+    }
+    const std::string dir = ProgramDirectory();
+    std::string tried;
+    for (const std::string& candidate :
+         {dir + "/" + rastrex::UiModuleFile, dir + "/" + RASTREX_MODULE_DIR + "/" + rastrex::UiModuleFile}) {
+        if (::access(candidate.c_str(), F_OK) != 0) {
+            tried += (tried.empty() ? "" : ", ") + candidate;
+            continue;
+        }
+        void* handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            failure = std::string("cannot load ") + candidate + ": " + ::dlerror();
+            break;
+        }
+        using Entry = const rastrex::UiModule* (*)();
+        const auto entry = reinterpret_cast<Entry>(::dlsym(handle, rastrex::UiModuleEntry));
+        const rastrex::UiModule* found = entry ? entry() : nullptr;
+        if (!found || found->version != rastrex::UiModuleVersion) {
+            failure = candidate + " is not the module of this rastrexw";
+            break;
+        }
+        module = found;
+        return module;
+    }
+    if (failure.empty())
+        failure = "the toolkit module " + std::string(rastrex::UiModuleFile) + " is missing (looked for " + tried + ")";
+    error = failure;
+    return nullptr;
 }
 
 } // namespace
@@ -50,14 +95,31 @@ int main(int argc, char** argv)
                       << " on (DISPLAY is not set); use --output to write a file\n";
             return 1;
         }
-        EnsureApplication(true);
-        return rastrex::RunDisplay(result, switches, file);
+        std::string error;
+        const rastrex::UiModule* ui = LoadUi(error);
+        if (!ui) {
+            std::cerr << "rastrexw: " << error << "\n";
+            return 1;
+        }
+        return ui->display(result, switches, file);
     };
     hooks.print = [](const rastrex::Picture& picture, const rastrex::Switches& switches, const std::string& file) {
-        EnsureApplication(false);
-        return rastrex::PrintPicture(picture, switches, file);
+        std::string error;
+        const rastrex::UiModule* ui = LoadUi(error);
+        return ui ? ui->print(picture, switches, file) : error;
     };
+    hooks.pdf = [](const rastrex::Picture& picture, const rastrex::Switches& switches, const std::string& path,
+                   double dpi) {
+        std::string error;
+        const rastrex::UiModule* ui = LoadUi(error);
+        return ui ? ui->pdf(picture, switches, path, dpi) : error;
+    };
+    rastrex::SetPaintingSource([](std::string& error) -> const rastrex::Painting* {
+        const rastrex::UiModule* ui = LoadUi(error);
+        return ui ? ui->painting : nullptr;
+    });
     const int status = rastrex::RunConverter(args, hooks, std::cerr);
-    g_app.reset();
+    if (g_ui && g_ui->shutdown)
+        g_ui->shutdown();
     return status;
 }

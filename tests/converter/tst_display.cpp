@@ -46,6 +46,7 @@ class DisplayTest : public QObject {
 
 private slots:
     void fitsZoomsAndPans();
+    void panShowsWhatARedrawShows();
     void turnsPages();
     void showCommand_data();
     void showCommand();
@@ -94,6 +95,36 @@ void DisplayTest::fitsZoomsAndPans()
     // Home fits again.
     QTest::keyClick(&window, Qt::Key_Home);
     QCOMPARE(window.View(), before);
+}
+
+// A pan paints only the strips it uncovers: after several, the window holds what painting it
+// afresh at that view gives, the fill and the dashed line (the toolkit's) with the strokes.
+void DisplayTest::panShowsWhatARedrawShows()
+{
+    ReadResult read = ReadPlotBytes("IN;SP1;PW0.5;PA0,0;PD4000,0,4000,4000,0,4000,0,0;PU;SP2;PA1000,1000;RA2500,2000;"
+                                    "SP3;LT2;PA0,3000;PD4000,200;LT;SP1;PA300,3700;PD3800,900;");
+    DisplayWindow window(std::move(read.picture), ParseSwitches("/FV%/COKfR").switches, "pan.plt");
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.ZoomAt(QPointF(200, 150), 1.5); // part of the picture beyond the window
+    window.grab();
+    for (const QPointF step : {QPointF(37, -23), QPointF(-5, 41), QPointF(120, 0), QPointF(0, -7), QPointF(-1, 1)})
+        window.PanBy(step);
+    const QImage panned = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    window.ZoomAt(QPointF(0, 0), 1.0); // the same view, painted afresh
+    const QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(panned.size(), fresh.size());
+    int apart = 0, filled = 0;
+    for (int y = 0; y < fresh.height(); ++y)
+        for (int x = 0; x < fresh.width(); ++x) {
+            const QRgb a = panned.pixel(x, y), b = fresh.pixel(x, y);
+            apart = std::max({apart, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+            filled += b == qRgb(34, 139, 34);
+        }
+    QVERIFY2(apart <= 2, qPrintable(QString("a channel differs by %1").arg(apart)));
+    QVERIFY2(filled > 5000, qPrintable(QString("%1 pixels of the fill").arg(filled)));
 }
 
 void DisplayTest::turnsPages()

@@ -4,6 +4,8 @@
 
 #include "converter/Devices.h"
 #include "converter/HpglReader.h"
+#include "converter/QtPainting.h"
+#include "converter/Render.h"
 #include "converter/Switches.h"
 
 #include <QtTest>
@@ -111,6 +113,73 @@ std::vector<std::vector<unsigned char>> DecodePcx(const std::string& bytes, int&
     return lines;
 }
 
+// A page rendered by the banded renderer, plotter units scaled by 0.1 to pixels, y up.
+std::vector<std::uint32_t> Render(const Page& page, const Style& style, int width, int height, int bandHeight,
+                                  int threads)
+{
+    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
+    RasterJob job;
+    job.page = &page;
+    job.style = &style;
+    job.painting = &QtPainting();
+    job.toDevice = Transform(0.1, 0, 0, -0.1, 0, height);
+    job.pixelsPerMm = 4;
+    job.width = width;
+    job.height = height;
+    job.bandHeight = bandHeight;
+    job.threads = threads;
+    job.prepare = [&](int, int y0, int rows) {
+        return Pixels{pixels.data() + std::size_t(width) * std::size_t(y0), width, width, rows};
+    };
+    if (!RenderRaster(job, nullptr, [](const std::string&) { return true; }))
+        qFatal("the renderer failed");
+    return pixels;
+}
+
+// What the renderer means by a solid stroke, pixel by pixel: each segment a capsule of the
+// pen's radius (at least half a pixel), a pixel inked by how far its centre lies inside it,
+// with one pixel of soft edge, blended in the picture's order (a translucent pen multiplies).
+std::vector<std::uint32_t> Capsules(const Page& page, const Style& style, int width, int height)
+{
+    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), 0xFFFFFFFFu);
+    for (const Primitive& prim : page.primitives) {
+        const double r = std::max(StrokeWidthMm(prim, style) * 4, 1.0) / 2;
+        const Rgb c = style.pens[prim.pen].colour;
+        const bool multiply = style.pens[prim.pen].translucent;
+        // The polyline's segments; a single point is a segment of no length.
+        for (std::uint32_t k = prim.count > 1 ? 1 : 0; k < prim.count; ++k) {
+            const PointF a = page.points[prim.first + (k > 0 ? k - 1 : 0)], b = page.points[prim.first + k];
+            const double ax = 0.1 * a.x, ay = height - 0.1 * a.y, bx = 0.1 * b.x, by = height - 0.1 * b.y;
+            const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const double px = x + 0.5, py = y + 0.5;
+                    const double u = len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0, 1.0) : 0;
+                    const double d = std::hypot(px - ax - u * dx, py - ay - u * dy);
+                    const int ink = int(std::clamp(r + 0.5 - d, 0.0, 1.0) * 256);
+                    std::uint32_t& p = pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+                    auto mix = [&](int from, int to) {
+                        if (multiply)
+                            return std::uint32_t(from - ((from * (255 - to) * std::min(ink, 255) + 32512) >> 16));
+                        return std::uint32_t((to * ink + from * (256 - ink)) >> 8);
+                    };
+                    p = 0xFF000000u | mix(RedOf(p), c.r) << 16 | mix(GreenOf(p), c.g) << 8 | mix(BlueOf(p), c.b);
+                }
+        }
+    }
+    return pixels;
+}
+
+// The largest difference of one channel between two images of the same size.
+int Farthest(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    int most = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        most = std::max({most, std::abs(RedOf(a[i]) - RedOf(b[i])), std::abs(GreenOf(a[i]) - GreenOf(b[i])),
+                         std::abs(BlueOf(a[i]) - BlueOf(b[i]))});
+    return most;
+}
+
 struct Run {
     int status = -1;
     QString err;
@@ -134,8 +203,13 @@ class OutputTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void pixelsAtKnownPlaces_data();
     void pixelsAtKnownPlaces();
+    void strokesAreTheirCapsules_data();
+    void strokesAreTheirCapsules();
+    void bandsAndThreadsPaintAlike();
+    void toolkitOnlyWhenNeeded();
     void penSwitchesColourAndWiden();
     void windowPositionAndFit();
     void pcx();
@@ -150,6 +224,12 @@ private slots:
     void destinations();
     void conventionalInterface();
 };
+
+void OutputTest::initTestCase()
+{
+    // Fills, dashes and boxes are painted by the toolkit, as the program's module does.
+    UseQtPainting();
+}
 
 // Rows: switches; then for the L at 100 dpi (110 x 110 pixels with the border), where ink is.
 void OutputTest::pixelsAtKnownPlaces_data()
@@ -175,6 +255,92 @@ void OutputTest::pixelsAtKnownPlaces()
         QVERIFY2(Ink(image, p.x(), p.y()), qPrintable(QString("no ink at %1,%2").arg(p.x()).arg(p.y())));
     for (const QPoint& p : paper)
         QVERIFY2(!Ink(image, p.x(), p.y()), qPrintable(QString("ink at %1,%2").arg(p.x()).arg(p.y())));
+}
+
+// Rows: the strokes of a 100 x 60 pixel page, in plotter units (ten to a pixel).
+void OutputTest::strokesAreTheirCapsules_data()
+{
+    QTest::addColumn<QByteArray>("hpgl");
+    QTest::newRow("steep and flat, thin") << QByteArray("PW0.2;PA100,50;PD230,580;PU;PA30,300;PD970,420;");
+    QTest::newRow("upright and level") << QByteArray("PW0.5;PA503,20;PD503,580;PU;PA20,297;PD980,297;");
+    QTest::newRow("wide, crossing, with caps") << QByteArray("PW2.5;PA150,100;PD850,500,900,120;");
+    QTest::newRow("thinner than a pixel") << QByteArray("PW0.01;PA10,10;PD990,590;");
+    QTest::newRow("dots") << QByteArray("PW1;PA300,300;PD;PA600,200;PD600,200;");
+    QTest::newRow("ends far off the page") << QByteArray("PW0.4;PA-90000,100;PD90000,450;PU;PA400,-70000;PD420,90000;");
+    QTest::newRow("at the right and bottom edges") << QByteArray("PW0.6;PA995,10;PD999,590;PU;PA10,2;PD990,3;");
+    QTest::newRow("a polyline of many short steps")
+        << QByteArray("PW0.3;PA100,100;PD113,121,131,128,152,149,160,171,181,179,199,203,208,227,233,240,251,262;");
+    QTest::newRow("a translucent pen across another")
+        << QByteArray("PW1.5;PA100,300;PD900,300;PU;SP2;PW1;PA500,50;PD520,560,80,80;");
+}
+
+// The banded renderer, with its rows set up in steps and inked four pixels at a time, gives
+// each pixel the ink of its distance to the strokes, computed here the plain way.
+void OutputTest::strokesAreTheirCapsules()
+{
+    QFETCH(QByteArray, hpgl);
+    const Picture picture = Read("IN;SP1;" + hpgl.toStdString());
+    const Style style = ResolveStyle(picture, Parse("/FV%/COfTY"), false, 100);
+    const Page& page = picture.pages[0];
+    const int apart = Farthest(Render(page, style, 100, 60, 16, 3), Capsules(page, style, 100, 60));
+    QVERIFY2(apart <= 2, qPrintable(QString("a channel differs by %1").arg(apart)));
+}
+
+// However the page is cut into bands and shared among threads, the same pixels come out,
+// fills and dashed lines (painted by the toolkit) among the strokes.
+void OutputTest::bandsAndThreadsPaintAlike()
+{
+    const Picture picture = Read("IN;SP1;PW0.3;PA100,100;PD900,2900,1700,300,2500,2600;PU;SP2;PA300,2000;RA1500,2600;"
+                                 "SP3;LT2,4;PA100,2800;PD2900,1500;LT;SP4;PW1.5;PA2950,50;PD50,2950;PU;PA1000,1000;PD;");
+    const Style style = ResolveStyle(picture, Parse("/FV%"), false, 100);
+    const Page& page = picture.pages[0];
+    const auto whole = Render(page, style, 301, 297, 297, 1);
+    for (const auto& [rows, threads] : {std::pair{1, 4}, {3, 1}, {7, 5}, {16, 2}, {64, 8}})
+        QVERIFY2(whole == Render(page, style, 301, 297, rows, threads),
+                 qPrintable(QString("bands of %1 rows on %2 threads").arg(rows).arg(threads)));
+    // And there is a fill: its inside is pen 2's.
+    QCOMPARE(whole[std::size_t(297 - 230) * 301 + 90] & 0xFFFFFFu, 0xFF0000u);
+}
+
+// File output of a line drawing needs nothing of the toolkit: the program does not link it,
+// and without its module it still writes the PNG. Fills and PDF load the module, and say so
+// when it is missing.
+void OutputTest::toolkitOnlyWhenNeeded()
+{
+    QProcess ldd;
+    ldd.start("ldd", {RASTREXW});
+    if (ldd.waitForFinished(30000) && ldd.exitCode() == 0)
+        QVERIFY2(!ldd.readAllStandardOutput().contains("libQt6"), "rastrexw links the toolkit");
+    QTemporaryDir dir;
+    const QString lines = dir.filePath("lines.hpgl"), fill = dir.filePath("fill.hpgl");
+    QFile f(lines);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(LShape);
+    f.close();
+    QFile g(fill);
+    QVERIFY(g.open(QIODevice::WriteOnly));
+    g.write("IN;SP1;PA0,0;RA1016,1016;");
+    g.close();
+    // With the module beside it (the build tree): the fill in pen 1's red.
+    QCOMPARE(Converter({"--output", dir.filePath("f.png"), "--dpi", "50", "--switches", "/COR", fill}).status, 0);
+    QCOMPARE(QImage(dir.filePath("f.png")).pixelColor(27, 27), QColor(Qt::red));
+    // The program alone.
+    const QString alone = dir.filePath("rastrexw");
+    QVERIFY(QFile::copy(RASTREXW, alone));
+    auto run = [&](const QStringList& args) {
+        QProcess p;
+        p.start(alone, args);
+        p.waitForFinished(60000);
+        return Run{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+    };
+    QCOMPARE(run({"--output", dir.filePath("l.png"), "--dpi", "50", lines}).status, 0);
+    QCOMPARE(QImage(dir.filePath("l.png")).size(), QSize(55, 55));
+    for (const QString& output : {dir.filePath("f2.png"), dir.filePath("l.pdf")}) {
+        const Run r = run({"--output", output, output.endsWith(".pdf") ? lines : fill});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("rastrexw-qt.so is missing"), qPrintable(r.err));
+        QVERIFY(!QFile::exists(output));
+    }
 }
 
 void OutputTest::penSwitchesColourAndWiden()

@@ -1,0 +1,247 @@
+#include "converter/QtPainting.h"
+
+#include "converter/Devices.h"
+
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rastrex {
+namespace {
+
+// Line types 1 to 8 as on and off lengths, in parts of the pattern (0 is a dot).
+const std::vector<double>& DashOf(int type)
+{
+    static const std::vector<double> patterns[9] = {
+        {},
+        {0.0, 1.0},
+        {0.5, 0.5},
+        {0.7, 0.3},
+        {0.8, 0.1, 0.0, 0.1},
+        {0.7, 0.1, 0.1, 0.1},
+        {0.5, 0.1, 0.1, 0.1, 0.1, 0.1},
+        {0.7, 0.1, 0.0, 0.1, 0.0, 0.1},
+        {0.5, 0.1, 0.0, 0.1, 0.1, 0.1, 0.0, 0.1},
+    };
+    return patterns[std::clamp(type, 0, 8)];
+}
+
+// Paints the primitives `only` lists (all of the page when it lists none) on `painter`.
+void Paint(QPainter& painter, const Page& page, const Style& style, const Transform& t, double pixelsPerMm,
+           const std::uint32_t* only, std::size_t count)
+{
+    std::vector<QPointF> buffer;
+    auto map = [&](PointF p) { return QPointF(t.m11 * p.x + t.m21 * p.y + t.dx, t.m12 * p.x + t.m22 * p.y + t.dy); };
+
+    int lastPen = -1, lastType = -1;
+    float lastWidth = -2, lastPattern = -1;
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setBrush(Qt::NoBrush);
+    QPainter::CompositionMode lastMode = QPainter::CompositionMode_SourceOver;
+
+    auto widthPx = [&](const Primitive& prim) { return std::max(StrokeWidthMm(prim, style) * pixelsPerMm, style.minWidthPx); };
+    auto setMode = [&](bool translucent) {
+        const auto mode = translucent ? QPainter::CompositionMode_Multiply : QPainter::CompositionMode_SourceOver;
+        if (mode != lastMode) {
+            painter.setCompositionMode(mode);
+            lastMode = mode;
+        }
+    };
+
+    const std::size_t total = only ? count : page.primitives.size();
+    for (std::size_t k = 0; k < total; ++k) {
+        const std::uint32_t index = only ? only[k] : std::uint32_t(k);
+        const Primitive& prim = page.primitives[index];
+        const PenStyle& ps = style.pens[prim.pen];
+        if (prim.kind == PrimKind::Stroke) {
+            if (prim.count < 1)
+                continue;
+            const float pattern = prim.LineType() > 0 ? page.ParamsOf(index).param1 : 0.0f;
+            if (prim.pen != lastPen || prim.width != lastWidth || prim.LineType() != lastType || pattern != lastPattern) {
+                const double w = widthPx(prim);
+                QPen pen(ToQColor(ps.colour), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+                if (prim.LineType() > 0) {
+                    const double length = std::max(0.1, double(pattern)) * pixelsPerMm;
+                    QVector<qreal> dashes;
+                    for (double part : DashOf(prim.LineType()))
+                        dashes << std::max(0.01, part * length / w);
+                    pen.setDashPattern(dashes);
+                    pen.setCapStyle(Qt::FlatCap);
+                }
+                painter.setPen(pen);
+                painter.setBrush(Qt::NoBrush);
+                lastPen = prim.pen;
+                lastWidth = prim.width;
+                lastType = prim.LineType();
+                lastPattern = pattern;
+            }
+            setMode(ps.translucent);
+            buffer.resize(prim.count);
+            const PointF* pts = page.points.data() + prim.first;
+            for (std::uint32_t i = 0; i < prim.count; ++i)
+                buffer[i] = map(pts[i]);
+            if (prim.count == 1)
+                painter.drawPoint(buffer[0]);
+            else
+                painter.drawPolyline(buffer.data(), int(prim.count));
+            continue;
+        }
+        if (prim.kind != PrimKind::Fill)
+            continue;
+        // A fill and the rings that follow it.
+        QPainterPath path;
+        path.setFillRule(prim.EvenOdd() ? Qt::OddEvenFill : Qt::WindingFill);
+        const PrimParams fillParams = page.ParamsOf(index);
+        std::uint32_t r = index;
+        do {
+            const Primitive& ring = page.primitives[r];
+            const PointF* pts = page.points.data() + ring.first;
+            QPolygonF polygon;
+            polygon.reserve(int(ring.count));
+            for (std::uint32_t i = 0; i < ring.count; ++i)
+                polygon << map(pts[i]);
+            path.addPolygon(polygon);
+            path.closeSubpath();
+            ++r;
+        } while (r < page.primitives.size() && page.primitives[r].kind == PrimKind::FillRing);
+        setMode(ps.translucent);
+        lastPen = -1;
+        const QColor colour = ToQColor(FillColour(prim, fillParams, style));
+        if (prim.fill == FillType::Hatch || prim.fill == FillType::CrossHatch) {
+            painter.save();
+            painter.setClipPath(path, Qt::IntersectClip);
+            painter.setPen(QPen(colour, std::max(style.minWidthPx, ps.widthMm * pixelsPerMm)));
+            const QRectF b = path.boundingRect();
+            const double spacing = std::max(2.0, double(fillParams.param1) * pixelsPerMm);
+            const double radius = std::hypot(b.width(), b.height()) / 2 + spacing;
+            const int lines = int(std::min(20000.0, 2 * radius / spacing));
+            for (int pass = 0; pass < (prim.fill == FillType::CrossHatch ? 2 : 1); ++pass) {
+                const double a = (fillParams.param2 + 90.0 * pass) * M_PI / 180;
+                const QPointF along(std::cos(a), -std::sin(a)), across(-along.y(), along.x());
+                for (int i = 0; i <= lines; ++i) {
+                    const QPointF c = b.center() + across * (-radius + i * spacing);
+                    painter.drawLine(c - along * radius, c + along * radius);
+                }
+            }
+            painter.restore();
+            lastMode = QPainter::CompositionMode_SourceOver;
+            setMode(ps.translucent);
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            painter.drawPath(path);
+            painter.setBrush(Qt::NoBrush);
+        }
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+// One band's painter: a QPainter on the band's own rows for as long as the band is painted.
+class QtBandPainter : public BandPainter {
+public:
+    QtBandPainter(const Pixels& band, const Page& page, const Style& style, const Transform& toDevice,
+                  double pixelsPerMm)
+        : image_(reinterpret_cast<uchar*>(band.bits), band.width, band.height, qsizetype(band.stride) * 4,
+                 QImage::Format_RGB32),
+          page_(page), style_(style), toDevice_(toDevice), pixelsPerMm_(pixelsPerMm)
+    {
+        painter_.begin(&image_);
+        painter_.setRenderHint(QPainter::Antialiasing, style.antialias);
+    }
+
+    void Paint(std::span<const std::uint32_t> primitives) override
+    {
+        rastrex::Paint(painter_, page_, style_, toDevice_, pixelsPerMm_, primitives.data(), primitives.size());
+    }
+
+    void Box(double x, double y, double w, double h, double lineWidth) override
+    {
+        painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter_.setPen(QPen(Qt::black, lineWidth));
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawRect(QRectF(x, y, w, h));
+    }
+
+private:
+    QImage image_;
+    QPainter painter_;
+    const Page& page_;
+    const Style& style_;
+    Transform toDevice_;
+    double pixelsPerMm_;
+};
+
+class QtPaintingImpl : public Painting {
+public:
+    std::unique_ptr<BandPainter> Begin(const Pixels& band, const Page& page, const Style& style,
+                                       const Transform& toDevice, double pixelsPerMm) const override
+    {
+        return std::make_unique<QtBandPainter>(band, page, style, toDevice, pixelsPerMm);
+    }
+};
+
+} // namespace
+
+void PaintPage(QPainter& painter, const Page& page, const Style& style, const Transform& toDevice, double pixelsPerMm)
+{
+    Paint(painter, page, style, toDevice, pixelsPerMm, nullptr, 0);
+}
+
+const Painting& QtPainting()
+{
+    static const QtPaintingImpl painting;
+    return painting;
+}
+
+void UseQtPainting()
+{
+    SetPaintingSource([](std::string&) { return &QtPainting(); });
+}
+
+std::string WritePdfFile(const Picture& picture, const Switches& s, const std::string& path, double dpi)
+{
+    const auto sheets = Sheets(picture, s, PageMode::Extent, s.hardwareCopies ? 1 : s.copies);
+    if (sheets.empty())
+        return "the plot file holds no picture";
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setCreator("rastrexw");
+    const int resolution = int(std::clamp(dpi, 72.0, 2400.0));
+    writer.setResolution(resolution);
+    auto pageSize = [](const Sheet& sh) {
+        return QPageSize(QSizeF(sh.pageW * 25.4, sh.pageH * 25.4), QPageSize::Millimeter, QString(),
+                         QPageSize::ExactMatch);
+    };
+    writer.setPageSize(pageSize(sheets[0]));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return "cannot write " + path;
+    const Style style = ResolveStyle(picture, s, false, resolution);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        if (i > 0) {
+            writer.setPageSize(pageSize(sheets[i]));
+            writer.newPage();
+        }
+        if (style.reverse)
+            painter.fillRect(QRectF(0, 0, sheets[i].pageW * resolution, sheets[i].pageH * resolution), Qt::black);
+        const Transform t = sheets[i].place.toPage * Transform::Scale(resolution, resolution);
+        painter.save();
+        painter.setClipRect(QRectF(sheets[i].place.windowX * resolution, sheets[i].place.windowY * resolution,
+                                   sheets[i].place.windowW * resolution, sheets[i].place.windowH * resolution));
+        Style shown = style;
+        if (style.reverse)
+            for (PenStyle& p : shown.pens)
+                p.colour = Rgb{std::uint8_t(255 - p.colour.r), std::uint8_t(255 - p.colour.g), std::uint8_t(255 - p.colour.b)};
+        shown.minWidthPx = 0;
+        PaintPage(painter, *sheets[i].page, shown, t, resolution / 25.4);
+        painter.restore();
+    }
+    return painter.end() ? std::string() : "cannot write " + path;
+}
+
+} // namespace rastrex
