@@ -203,18 +203,19 @@ std::string MergePrinterOptions(const std::string& file, const std::string& prin
         // The queue's line keeps the options not set here, in their order; the options set
         // here follow.
         std::string rebuilt = (asDefault ? kind : tokens[0]) + " " + tokens[1];
+        // Appended piece by piece: " " + text here draws a false overlap warning from GCC 12.
         for (std::size_t i = 2; i < tokens.size(); ++i)
             if (!options.count(Key(tokens[i])))
-                rebuilt += " " + tokens[i];
+                rebuilt.append(1, ' ').append(tokens[i]);
         for (const auto& [key, value] : options)
-            rebuilt += " " + Option(key, value);
+            rebuilt.append(1, ' ').append(Option(key, value));
         lines.push_back(rebuilt);
         merged = true;
     }
     if (!merged) {
         std::string added = kind + " " + printer;
         for (const auto& [key, value] : options)
-            added += " " + Option(key, value);
+            added.append(1, ' ').append(Option(key, value));
         lines.push_back(added);
     }
     std::string out;
