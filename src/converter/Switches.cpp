@@ -497,20 +497,30 @@ Lengths MatchScale(const Context&, std::string_view rest)
     });
 }
 
+// The form of the margins and chord switches: optional letters in their fixed order, then
+// either nothing (when at least one letter stood) or `count` comma-separated numbers that
+// `valid` accepts.
+template <class Valid>
+bool LettersThenNumbers(std::string_view t, std::string_view letters, std::size_t count, Valid valid)
+{
+    std::size_t i = 0;
+    for (char letter : letters)
+        if (i < t.size() && t[i] == letter)
+            ++i;
+    const std::string_view values = t.substr(i);
+    if (values.empty())
+        return i > 0;
+    const auto parts = SplitComma(values);
+    return parts.size() == count && std::all_of(parts.begin(), parts.end(), [&](auto p) {
+               const auto v = Number(p);
+               return v && valid(*v);
+           });
+}
+
 Lengths MatchMargins(const Context&, std::string_view rest)
 {
     return MatchSimple(rest, "/L", [](std::string_view t) {
-        std::size_t i = 0;
-        for (char letter : {'B', 'N', 'R'})
-            if (i < t.size() && t[i] == letter)
-                ++i;
-        const std::string_view values = t.substr(i);
-        if (values.empty())
-            return i > 0;
-        const auto parts = SplitComma(values);
-        if (parts.size() != 4)
-            return false;
-        return std::all_of(parts.begin(), parts.end(), [](auto p) { return Number(p).has_value(); });
+        return LettersThenNumbers(t, "BNR", 4, [](double) { return true; });
     });
 }
 
@@ -524,20 +534,7 @@ Lengths MatchTemp(const Context& ctx, std::string_view rest)
 Lengths MatchChord(const Context&, std::string_view rest)
 {
     return MatchSimple(rest, "/Z", [](std::string_view t) {
-        std::size_t i = 0;
-        for (char letter : {'C', 'E'})
-            if (i < t.size() && t[i] == letter)
-                ++i;
-        const std::string_view values = t.substr(i);
-        if (values.empty())
-            return i > 0;
-        const auto parts = SplitComma(values);
-        if (parts.size() != 3)
-            return false;
-        return std::all_of(parts.begin(), parts.end(), [](auto p) {
-            const auto v = Number(p);
-            return v && *v > 0 && *v <= 360;
-        });
+        return LettersThenNumbers(t, "CE", 3, [](double v) { return v > 0 && v <= 360; });
     });
 }
 
