@@ -4,6 +4,7 @@
 #include "app/ShellWindow.h"
 #include "core/Settings.h"
 #include "platform/Accelerators.h"
+#include "platform/Style.h"
 #include "platform/Window.h"
 #include "resources/Pictures.h"
 #include "resources/Resources.h"
@@ -68,6 +69,7 @@ QIcon WindowManagerIcon()
 
 TShellApp::TShellApp(int& argc, char** argv) : QApplication(argc, argv)
 {
+    UseLayerStyle(); // before the first widget
     setApplicationName(QStringLiteral("Tamro"));
     // The desktop finds Varko's entry, and with it its icon and name, by this.
     setDesktopFileName(QStringLiteral("varko"));

@@ -3,6 +3,7 @@
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
+#include "platform/Style.h"
 #include "platform/Window.h"
 #include "support/Seams.h"
 
@@ -85,6 +86,7 @@ private slots:
     void listBoxKeysSelectWhereTheCaretLands();
     void menuByCommandAndPosition();
     void timersUseThePeriodSeam();
+    void layerStyleGivesTheBaseStylesIcons();
 };
 
 void PlatformTest::messageBoxText_data()
@@ -403,6 +405,26 @@ void PlatformTest::timersUseThePeriodSeam()
     QCOMPARE(requested, std::vector<int>({5000}));
     QCOMPARE(window.ticks.front(), 0);
     SetTimerPeriodHook(std::move(previous));
+}
+
+void PlatformTest::layerStyleGivesTheBaseStylesIcons()
+{
+    // The overflow icons are read on first use, the rest at once; each draws as the base's.
+    TLayerStyle style;
+    for (const QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+          QStyle::SP_MessageBoxWarning}) {
+        const QIcon ours = style.standardIcon(which);
+        const QIcon base = style.baseStyle()->standardIcon(which);
+        QVERIFY(!base.isNull());
+        QCOMPARE(ours.isNull(), false);
+        QCOMPARE(ours.availableSizes(), base.availableSizes());
+        for (const int side : {16, 32}) {
+            QCOMPARE(ours.actualSize(QSize(side, side)), base.actualSize(QSize(side, side)));
+            QCOMPARE(ours.pixmap(side).toImage(), base.pixmap(side).toImage());
+            QCOMPARE(ours.pixmap(side, QIcon::Disabled).toImage(), base.pixmap(side, QIcon::Disabled).toImage());
+        }
+    }
 }
 
 QTEST_MAIN(PlatformTest)
