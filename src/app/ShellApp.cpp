@@ -10,30 +10,48 @@
 #include "resources/Resources.h"
 
 #include <QFontDatabase>
+#include <QCoreApplication>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace varko {
 
-TStartOptions ParseStartOptions(const QStringList& arguments)
+TStartOptions ParseStartOptions(const std::vector<std::string>& arguments)
 {
     TStartOptions options;
     bool optionsEnd = false;
-    for (const QString& argument : arguments) {
-        if (!optionsEnd && argument == QLatin1String("--")) {
+    for (const std::string& argument : arguments) {
+        if (!optionsEnd && argument == "--") {
             optionsEnd = true;
-        } else if (!optionsEnd && (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
+        } else if (!optionsEnd && (argument == "--help" || argument == "-h")) {
             options.help = true;
-        } else if (!optionsEnd && argument == QLatin1String("--version")) {
+        } else if (!optionsEnd && argument == "--version") {
             options.version = true;
-        } else if (!optionsEnd && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
-            options.error = "unknown option " + argument.toStdString();
+        } else if (!optionsEnd && argument.size() > 1 && argument[0] == '-') {
+            options.error = "unknown option " + argument;
         } else if (options.configuration.empty()) {
-            options.configuration = argument.toStdString();
+            options.configuration = argument;
         } else {
             options.error = "Varko opens one configuration at a time";
         }
     }
     return options;
+}
+
+std::vector<std::string> StartArguments(int argc, char** argv)
+{
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    std::vector<std::string> arguments;
+    const QStringList wide = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < wide.size(); ++i)
+        arguments.push_back(wide[i].toStdString());
+    return arguments;
+#else
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+#endif
 }
 
 std::string UsageText()

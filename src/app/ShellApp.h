@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace varko {
 
@@ -20,7 +21,11 @@ struct TStartOptions {
     std::string error;         // a command line Varko does not understand
 };
 // `arguments` without the program and without the toolkit's own options.
-TStartOptions ParseStartOptions(const QStringList& arguments);
+TStartOptions ParseStartOptions(const std::vector<std::string>& arguments);
+// The arguments after the program's name, once the application has taken the toolkit's own
+// options out of argv: on Windows the wide command line as UTF-8, which is what settings hold;
+// elsewhere their bytes as given, since a file name need not be UTF-8.
+std::vector<std::string> StartArguments(int argc, char** argv);
 // The text of --help and of --version (which says where the help pages are).
 std::string UsageText();
 std::string VersionReport(const std::string& programDir);

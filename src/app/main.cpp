@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,20 +28,12 @@ bool HasDisplay()
 #endif
 }
 
-// The command line as the user gave it, for the answers that need no display.
-varko::TStartOptions EarlyOptions(int argc, char** argv)
-{
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return varko::ParseStartOptions(arguments);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const varko::TStartOptions early = EarlyOptions(argc, argv);
+    // --help and --version need no display: answered before the toolkit starts.
+    const varko::TStartOptions early = varko::ParseStartOptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
     if (early.help || early.version) {
         QCoreApplication core(argc, argv);
         std::string programDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
@@ -57,10 +52,8 @@ int main(int argc, char** argv)
         return 2;
     }
     varko::TShellApp app(argc, argv);
-    // The toolkit has taken its own options out by now.
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-    const varko::TStartOptions options = varko::ParseStartOptions(arguments);
+    // The toolkit has taken its own options out of argv by now.
+    const varko::TStartOptions options = varko::ParseStartOptions(varko::StartArguments(argc, argv));
     if (!options.error.empty()) {
         std::fprintf(stderr, "varko: %s\n%s", options.error.c_str(), varko::UsageText().c_str());
         return 2;

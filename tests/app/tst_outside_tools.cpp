@@ -255,30 +255,41 @@ void OutsideToolsTest::printerOptionsAreKeptInTheUsersFile()
 
 void OutsideToolsTest::startOptions_data()
 {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("configuration");
+    // Bytes, as argv holds them.
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::addColumn<QByteArray>("configuration");
     QTest::addColumn<bool>("help");
     QTest::addColumn<bool>("version");
     QTest::addColumn<bool>("error");
-    QTest::newRow("nothing") << QStringList{} << "" << false << false << false;
-    QTest::newRow("a configuration") << QStringList{"a b.vkc"} << "a b.vkc" << false << false << false;
-    QTest::newRow("help") << QStringList{"--help"} << "" << true << false << false;
-    QTest::newRow("version") << QStringList{"--version"} << "" << false << true << false;
+    QTest::newRow("nothing") << QByteArrayList{} << QByteArray() << false << false << false;
+    QTest::newRow("a configuration") << QByteArrayList{"a b.vkc"} << QByteArray("a b.vkc") << false << false << false;
+    QTest::newRow("a name that is not UTF-8")
+        << QByteArrayList{"plots/b\xe9\xff.vkc"} << QByteArray("plots/b\xe9\xff.vkc") << false << false << false;
+    QTest::newRow("help") << QByteArrayList{"--help"} << QByteArray() << true << false << false;
+    QTest::newRow("version") << QByteArrayList{"--version"} << QByteArray() << false << true << false;
     QTest::newRow("a name that looks like an option")
-        << QStringList{"--", "-odd.vkc"} << "-odd.vkc" << false << false << false;
-    QTest::newRow("unknown option") << QStringList{"-x"} << "" << false << false << true;
-    QTest::newRow("two configurations") << QStringList{"a.vkc", "b.vkc"} << "a.vkc" << false << false << true;
+        << QByteArrayList{"--", "-odd.vkc"} << QByteArray("-odd.vkc") << false << false << false;
+    QTest::newRow("unknown option") << QByteArrayList{"-x"} << QByteArray() << false << false << true;
+    QTest::newRow("two configurations")
+        << QByteArrayList{"a.vkc", "b.vkc"} << QByteArray("a.vkc") << false << false << true;
 }
 
 void OutsideToolsTest::startOptions()
 {
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, configuration);
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(QByteArray, configuration);
     QFETCH(bool, help);
     QFETCH(bool, version);
     QFETCH(bool, error);
-    const TStartOptions options = ParseStartOptions(arguments);
-    QCOMPARE(QString::fromStdString(options.configuration), configuration);
+    // Through argv as main gets it, with the program's name in front.
+    std::vector<QByteArray> storage{"varko"};
+    storage.insert(storage.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (QByteArray& argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const TStartOptions options = ParseStartOptions(StartArguments(int(storage.size()), argv.data()));
+    QCOMPARE(QByteArray::fromStdString(options.configuration), configuration);
     QCOMPARE(options.help, help);
     QCOMPARE(options.version, version);
     QCOMPARE(!options.error.empty(), error);
