@@ -132,6 +132,9 @@ int MessageBox(QWidget* owner, std::string_view text, std::string_view caption, 
         box.installEventFilter(&blocker);
 
     FitCaption(box, box.windowTitle());
+    // Modal to its window, as dialogs are: the help window stays usable while a box waits.
+    if (box.parentWidget())
+        box.setWindowModality(Qt::WindowModal);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const Choice& choice : choices)

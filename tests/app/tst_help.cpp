@@ -8,6 +8,8 @@
 #include "dialogs/CopiesDialog.h"
 #include "dialogs/ReadyDialog.h"
 #include "platform/Controls.h"
+#include "platform/Help.h"
+#include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
 #include "resources/Resources.h"
 #include "resources/TemplateReady.h"
@@ -17,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +78,7 @@ private slots:
     void aMissingOrDamagedHelpSetIsReported();
     void searchListsTheTopicsThatHoldTheWords();
     void helpWindowWorksWhileADialogIsModal();
+    void helpWindowWorksWhileAMessageBoxWaits();
 
 private:
     QTemporaryDir config_;
@@ -359,6 +364,40 @@ void HelpTest::helpWindowWorksWhileADialogIsModal()
     QCOMPARE(typedInHelp, QString("pens"));
     QVERIFY(mainWindowBlocked); // the dialog still holds its own window
     QVERIFY(viewer.Window()->isVisible());
+}
+
+void HelpTest::helpWindowWorksWhileAMessageBoxWaits()
+{
+    THelpViewer viewer;
+    TShellWindow w;
+    w.Settings().HelpFilePath = BuiltHelp.toStdString();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    WinHelp(&w, w.Settings().HelpFilePath.str(), HELP_CONTEXT, 10);
+    THelpWindow* help = viewer.Window();
+    QVERIFY(help && help->isVisible());
+    const QString maskBefore = w.MaskEdit->text();
+
+    // A real box of the main window: while it waits, the user types into the help window's
+    // search field and into the main window, then answers the box.
+    QString typedInHelp;
+    bool mainWindowBlocked = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        help->activateWindow();
+        help->SearchField()->setFocus();
+        for (char c : std::string("pens"))
+            QTest::keyClick(help->windowHandle(), c);
+        typedInHelp = help->SearchField()->text();
+        w.MaskEdit->setFocus();
+        QTest::keyClick(w.windowHandle(), 'q');
+        mainWindowBlocked = w.MaskEdit->text() == maskBefore;
+        box->button(QMessageBox::Ok)->click();
+    });
+    QCOMPARE(MessageBox(&w, "Ooops, can't do that one!", "Error reading drives/directories", MB_ICONHAND), int(IDOK));
+    QCOMPARE(typedInHelp, QString("pens"));
+    QVERIFY(mainWindowBlocked); // the box still holds its own window
 }
 
 QTEST_MAIN(HelpTest)
