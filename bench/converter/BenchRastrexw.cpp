@@ -4,7 +4,8 @@
 // each program (and of a program that only starts the toolkit), a gigabyte of one command
 // through the reader, and the display window's first paint and redraws (on the offscreen
 // platform unless a display is given). Megabytes here are 2^20 bytes.
-// Usage: bench_rastrexw [directory]   (default /tmp/rastrexw-bench; the file is made once)
+// Usage: bench_rastrexw [directory]   (default: "bench-data" beside this program, in the build
+// tree; the file is made once and kept there for the next run)
 
 #include "converter/DisplayWindow.h"
 #include "converter/HpglReader.h"
@@ -126,7 +127,9 @@ bool Have(const char* program)
 
 int main(int argc, char** argv)
 {
-    const std::string dir = argc > 1 ? argv[1] : "/tmp/rastrexw-bench";
+    const std::string dir =
+        argc > 1 ? argv[1]
+                 : (std::filesystem::absolute(std::filesystem::path(argv[0])).parent_path() / "bench-data").string();
     std::filesystem::create_directories(dir);
     const std::string plot = dir + "/polylines.hpgl";
     if (!std::filesystem::exists(plot) && !MakePlot(plot)) {
