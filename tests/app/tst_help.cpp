@@ -54,6 +54,27 @@ QString FileOfContext(int context)
     return topic ? topic->toLocalFile() : QString();
 }
 
+// While a dialog or a box waits: the user types into the help window's search field, then
+// into the main window's mask edit.
+struct TypedBeside {
+    QString inHelp;
+    bool mainWindowBlocked = false;
+};
+TypedBeside TypeBesideAModal(THelpWindow& help, TShellWindow& w)
+{
+    TypedBeside typed;
+    const QString maskBefore = w.MaskEdit->text();
+    help.activateWindow();
+    help.SearchField()->setFocus();
+    for (char c : std::string("pens"))
+        QTest::keyClick(help.windowHandle(), c);
+    typed.inHelp = help.SearchField()->text();
+    w.MaskEdit->setFocus();
+    QTest::keyClick(w.windowHandle(), 'q');
+    typed.mainWindowBlocked = w.MaskEdit->text() == maskBefore;
+    return typed;
+}
+
 void WriteFile(const QString& path, const QByteArray& text)
 {
     QFile file(path);
@@ -336,33 +357,24 @@ void HelpTest::helpWindowWorksWhileADialogIsModal()
     w.Settings().HelpFilePath = BuiltHelp.toStdString();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    const QString maskBefore = w.MaskEdit->text();
 
     // A real modal run of a dialog: inside its loop the user asks for help, types into the help
     // window's search field and into the main window, then closes the dialog.
     TCopiesDialog copies(&w, w.Settings());
-    QString typedInHelp;
-    bool mainWindowBlocked = false;
+    TypedBeside typed;
     bool helpShown = false;
     QTimer::singleShot(0, &copies, [&] {
         copies.Press(IDHELP);
         THelpWindow* help = viewer.Window();
         helpShown = help && help->isVisible() && ShownFile(*help) == FileOfContext(10);
-        if (help) {
-            help->SearchField()->setFocus();
-            for (char c : std::string("pens"))
-                QTest::keyClick(help->windowHandle(), c);
-            typedInHelp = help->SearchField()->text();
-        }
-        w.MaskEdit->setFocus();
-        QTest::keyClick(w.windowHandle(), 'q');
-        mainWindowBlocked = w.MaskEdit->text() == maskBefore;
+        if (help)
+            typed = TypeBesideAModal(*help, w);
         copies.Press(IDCANCEL);
     });
     QCOMPARE(ExecDialog(copies), int(IDCANCEL));
     QVERIFY(helpShown);
-    QCOMPARE(typedInHelp, QString("pens"));
-    QVERIFY(mainWindowBlocked); // the dialog still holds its own window
+    QCOMPARE(typed.inHelp, QString("pens"));
+    QVERIFY(typed.mainWindowBlocked); // the dialog still holds its own window
     QVERIFY(viewer.Window()->isVisible());
 }
 
@@ -376,28 +388,25 @@ void HelpTest::helpWindowWorksWhileAMessageBoxWaits()
     WinHelp(&w, w.Settings().HelpFilePath.str(), HELP_CONTEXT, 10);
     THelpWindow* help = viewer.Window();
     QVERIFY(help && help->isVisible());
-    const QString maskBefore = w.MaskEdit->text();
 
     // A real box of the main window: while it waits, the user types into the help window's
     // search field and into the main window, then answers the box.
-    QString typedInHelp;
-    bool mainWindowBlocked = false;
+    TypedBeside typed;
+    bool boxOfTheMainWindow = false;
     QTimer::singleShot(0, &w, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        help->activateWindow();
-        help->SearchField()->setFocus();
-        for (char c : std::string("pens"))
-            QTest::keyClick(help->windowHandle(), c);
-        typedInHelp = help->SearchField()->text();
-        w.MaskEdit->setFocus();
-        QTest::keyClick(w.windowHandle(), 'q');
-        mainWindowBlocked = w.MaskEdit->text() == maskBefore;
-        box->button(QMessageBox::Ok)->click();
+        QMessageBox* box = w.findChild<QMessageBox*>();
+        boxOfTheMainWindow = box != nullptr;
+        if (box) {
+            typed = TypeBesideAModal(*help, w);
+            box->button(QMessageBox::Ok)->click();
+        } else if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
     });
     QCOMPARE(MessageBox(&w, "Ooops, can't do that one!", "Error reading drives/directories", MB_ICONHAND), int(IDOK));
-    QCOMPARE(typedInHelp, QString("pens"));
-    QVERIFY(mainWindowBlocked); // the box still holds its own window
+    QVERIFY(boxOfTheMainWindow);
+    QCOMPARE(typed.inHelp, QString("pens"));
+    QVERIFY(typed.mainWindowBlocked); // the box still holds its own window
 }
 
 QTEST_MAIN(HelpTest)
