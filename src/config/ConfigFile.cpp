@@ -19,9 +19,10 @@ struct TConfigLine {
     int index = 0; // margin set 0..4 or pen 1..40 of the array lines
 };
 
+// A one-value line keeps all that follows its key: a text typed with a bar in it comes back whole.
 std::string Value(std::string_view line)
 {
-    return GetField(line, 2);
+    return ValueAfterKey(line);
 }
 
 template <auto Member>

@@ -587,4 +587,10 @@ std::string GetField(std::string_view line, int n)
     }
 }
 
+std::string ValueAfterKey(std::string_view line)
+{
+    const auto bar = line.find('|');
+    return std::string(bar == std::string_view::npos ? line : line.substr(bar + 1));
+}
+
 } // namespace varko

@@ -126,5 +126,8 @@ void WriteKeyLine(TConfigUi& ui, std::string_view key, std::string_view value, b
 // one character gives that character for every n, a line with fewer than n fields gives its
 // last field, and n <= 0 gives the last field.
 std::string GetField(std::string_view line, int n);
+// All of `line` after its first "|" (the whole line when it has none): the value of a
+// "key|value" line, whose text may hold bars of its own (a path, a printer code).
+std::string ValueAfterKey(std::string_view line);
 
 } // namespace varko

@@ -64,12 +64,6 @@ fs::path RecentListPath(const fs::path& directory)
     return directory / RecentListName;
 }
 
-std::string ValueAfterKey(std::string_view line)
-{
-    const auto bar = line.find('|');
-    return std::string(bar == std::string_view::npos ? line : line.substr(bar + 1));
-}
-
 bool ReadVarkoIni(TConfigUi& ui, const fs::path& directory, TSettings& s)
 {
     TTextFile file;

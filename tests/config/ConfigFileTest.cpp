@@ -452,7 +452,7 @@ void ConfigFileTest::valuesAreCutAndConvertedOnReading()
         {75, "MArginArray [1]", margin, "MArgin,MArgin,MArgin,MArgin,0,0,0"},
         {9, "PortDelayPChar|1234", portDelay, "123"},
         {126, "ParamPrintPlotter|/F12345678901234567890", device, "/F12345678901234"},
-        {30, "PrefixCodes|a|b", prefix, "a"},
+        {30, "PrefixCodes|a|b", prefix, "a|b"}, // a text keeps its bars
         {30, "PrefixCodes|ab\0cd"s, prefix, "ab"},
         {37, "MagnifyB|true", magnify, "F"},
         {37, "MagnifyB|T", magnify, "T"},
@@ -487,7 +487,8 @@ void ConfigFileTest::longValuesAndBarsOnSaving()
     TRecordingUi ui;
     TConfigHolder h;
     h.s.PrefixCodes = std::string(300, 'p'); // kept to its 254 characters
-    h.s.SuffixCodes = "\x1B|E";              // saved whole, read back to the bar
+    h.s.SuffixCodes = "\x1B|E";              // saved whole, read back whole
+    h.s.PlotFilePath = "/home/u/a|b";
     h.s.Editor = std::string(250, 'e') + "\xC3\xA9"; // the cut at 255 may not split the letter
     QCOMPARE(h.s.PrefixCodes.size(), std::size_t(254));
 
@@ -500,7 +501,8 @@ void ConfigFileTest::longValuesAndBarsOnSaving()
     TConfigHolder back;
     Loaded(back, ui, written);
     QCOMPARE(back.s.PrefixCodes.str(), std::string(243, 'p'));
-    QCOMPARE(back.s.SuffixCodes.str(), std::string("\x1B"));
+    QCOMPARE(back.s.SuffixCodes.str(), std::string("\x1B|E"));
+    QCOMPARE(back.s.PlotFilePath.str(), std::string("/home/u/a|b"));
     QVERIFY(ui.shown.empty());
 }
 
