@@ -57,6 +57,84 @@ enum class Mode {
 
 enum class Seg { Move, Draw };
 
+// The soft-clip window (IW), plotter units.
+struct Window {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Cuts the segment a-b to the window (Liang-Barsky); false when none of it lies inside. An end
+// that lies inside is left as it was.
+bool ClipSegment(const Window& w, double& ax, double& ay, double& bx, double& by)
+{
+    const double dx = bx - ax, dy = by - ay;
+    double t0 = 0, t1 = 1;
+    // Keeps the part of the segment where p t <= q.
+    auto side = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    if (!(side(-dx, ax - w.x0) && side(dx, w.x1 - ax) && side(-dy, ay - w.y0) && side(dy, w.y1 - ay)))
+        return false;
+    const double sx = ax, sy = ay;
+    if (t1 < 1) {
+        bx = std::clamp(sx + t1 * dx, w.x0, w.x1);
+        by = std::clamp(sy + t1 * dy, w.y0, w.y1);
+    }
+    if (t0 > 0) {
+        ax = std::clamp(sx + t0 * dx, w.x0, w.x1);
+        ay = std::clamp(sy + t0 * dy, w.y0, w.y1);
+    }
+    return true;
+}
+
+// The part of a ring inside the window (Sutherland-Hodgman, one side at a time). The window is
+// convex, so the rings of a fill are cut one by one and the fill rule still holds inside it.
+std::vector<PointF> ClipRing(const Window& w, const std::vector<PointF>& ring)
+{
+    std::vector<PointF> in = ring, out;
+    for (int side = 0; side < 4 && !in.empty(); ++side) {
+        const bool alongX = side < 2; // the sides x = x0 and x = x1
+        const double edge = side == 0 ? w.x0 : side == 1 ? w.x1 : side == 2 ? w.y0 : w.y1;
+        auto inside = [&](PointF p) {
+            const double v = alongX ? p.x : p.y;
+            return side % 2 == 0 ? v >= edge : v <= edge;
+        };
+        auto crossing = [&](PointF a, PointF b) {
+            if (alongX) {
+                const double t = (edge - a.x) / (double(b.x) - a.x);
+                return PointF{float(edge), float(a.y + t * (double(b.y) - a.y))};
+            }
+            const double t = (edge - a.y) / (double(b.y) - a.y);
+            return PointF{float(a.x + t * (double(b.x) - a.x)), float(edge)};
+        };
+        out.clear();
+        PointF previous = in.back();
+        for (const PointF& p : in) {
+            if (inside(p)) {
+                if (!inside(previous))
+                    out.push_back(crossing(previous, p));
+                out.push_back(p);
+            } else if (inside(previous)) {
+                out.push_back(crossing(previous, p));
+            }
+            previous = p;
+        }
+        in.swap(out);
+    }
+    return in;
+}
+
 } // namespace
 
 std::string ReadStats::Summary() const
@@ -148,6 +226,12 @@ struct HpglReader::State {
     double shadePercent = 100;
     bool currentStrokeOpen = false;
     double chordFile = -1;
+    // The soft-clip window, in the plotter units of the pen's position (before RO turns them),
+    // so that the window turns with the drawing as P1 and P2 do.
+    bool clipping = false;
+    Window window;
+    double dashTravel = 0; // plotter units drawn since the pen went down, while clipping
+    int symbol = 0;        // SM: the character drawn at each point, 0 for none
     // Labels.
     double charWidth = 0.19 * 400, charHeight = 0.27 * 400; // plotter units
     bool charRelative = false;
@@ -268,7 +352,13 @@ struct HpglReader::State {
         return mm;
     }
 
-    void EndStroke() { currentStrokeOpen = false; }
+    void EndStroke()
+    {
+        currentStrokeOpen = false;
+        dashTravel = 0;
+    }
+
+    double PatternLengthMm() const { return patternMm ? patternLength : patternLength / 100 * Diagonal() / UnitsPerMm; }
 
     // A drawn segment from the current position to (x, y), plotter units.
     void DrawTo(double x, double y)
@@ -280,7 +370,38 @@ struct HpglReader::State {
             return;
         }
         pageDrawn = true;
-        const PointF to = Emit(x, y);
+        if (clipping)
+            DrawClipped(x, y);
+        else
+            AddSegment(penX, penY, x, y, 0);
+        penX = x;
+        penY = y;
+    }
+
+    // The part of the segment inside the soft-clip window. A line that leaves the window and
+    // comes back is a stroke of its own, whose dashes go on where the pen had got to.
+    void DrawClipped(double x, double y)
+    {
+        double ax = penX, ay = penY, bx = x, by = y;
+        const double travelled = dashTravel;
+        if (lineType > 0)
+            dashTravel += std::hypot(x - penX, y - penY);
+        if (!ClipSegment(window, ax, ay, bx, by)) {
+            currentStrokeOpen = false;
+            return;
+        }
+        if (ax != penX || ay != penY)
+            currentStrokeOpen = false;
+        AddSegment(ax, ay, bx, by, lineType > 0 ? travelled + std::hypot(ax - penX, ay - penY) : 0);
+        if (bx != x || by != y)
+            currentStrokeOpen = false;
+    }
+
+    // Puts a segment onto the page: onto the open stroke, or as a new stroke from (fx, fy) whose
+    // dash pattern starts `dashFrom` plotter units in.
+    void AddSegment(double fx, double fy, double tx, double ty, double dashFrom)
+    {
+        const PointF to = Emit(tx, ty);
         if (!currentStrokeOpen) {
             if (!Room(2))
                 return;
@@ -289,12 +410,14 @@ struct HpglReader::State {
             p.pen = std::uint8_t(pen);
             p.width = float(CurrentWidthMm());
             p.mode = std::uint8_t(lineType);
-            if (lineType > 0)
-                current.params.push_back({std::uint32_t(current.primitives.size()),
-                                          float(patternMm ? patternLength : patternLength / 100 * Diagonal() / UnitsPerMm), 0});
+            if (lineType > 0) {
+                const double length = PatternLengthMm();
+                const double start = dashFrom > 0 && length > 0 ? std::fmod(dashFrom / UnitsPerMm, length) : 0;
+                current.params.push_back({std::uint32_t(current.primitives.size()), float(length), float(start)});
+            }
             p.first = std::uint32_t(current.points.size());
             p.count = 1;
-            const PointF from = Emit(penX, penY);
+            const PointF from = Emit(fx, fy);
             current.points.push_back(from);
             current.bounds.Add(from);
             current.primitives.push_back(p);
@@ -302,11 +425,8 @@ struct HpglReader::State {
             currentStrokeOpen = true;
         } else {
             const PointF last = current.points.back();
-            if (last.x == to.x && last.y == to.y) {
-                penX = x;
-                penY = y;
+            if (last.x == to.x && last.y == to.y)
                 return;
-            }
             if (!Room(1))
                 return;
         }
@@ -314,8 +434,6 @@ struct HpglReader::State {
         current.bounds.Add(to);
         ++current.primitives.back().count;
         ++totalPoints;
-        penX = x;
-        penY = y;
     }
 
     void MoveTo(double x, double y)
@@ -363,7 +481,11 @@ struct HpglReader::State {
         if (!Recording())
             return;
         bool firstRing = true;
-        for (const auto& ring : rings) {
+        std::vector<PointF> clipped;
+        for (const auto& whole : rings) {
+            if (clipping)
+                clipped = ClipRing(window, whole);
+            const std::vector<PointF>& ring = clipping ? clipped : whole;
             if (ring.size() < 3)
                 continue;
             if (!Room(ring.size()))
@@ -451,6 +573,8 @@ struct HpglReader::State {
         terminator = 3;
         terminatorPrinted = true;
         tickPlus = tickMinus = 0.5;
+        clipping = false;
+        symbol = 0;
     }
 
     void Initialise()
@@ -596,11 +720,36 @@ struct HpglReader::State {
             across += (lo == 1 || lo == 4 || lo == 7) ? h / 2 : (lo == 3 || lo == 6 || lo == 9) ? -h / 2 : 0;
             along += (lo <= 3) ? w / 2 : (lo >= 7) ? -w / 2 : 0;
         }
-        double x = penX + along * ux - across * uy;
-        double y = penY + along * uy + across * ux;
-        labelStartX = x;
-        labelStartY = y;
+        labelStartX = penX + along * ux - across * uy;
+        labelStartY = penY + along * uy + across * ux;
         const bool wasDown = penDown;
+        double x = labelStartX, y = labelStartY;
+        DrawText(text, x, y);
+        penDown = wasDown;
+        MoveTo(x, y);
+    }
+
+    // SM: the symbol centred on the point just reached; the pen stays there, and where a
+    // carriage return of CP goes is not changed.
+    void DrawSymbol()
+    {
+        double w, h, ux, uy;
+        CharSize(w, h);
+        Direction(ux, uy);
+        const double px = penX, py = penY;
+        double x = px - w / 2 * ux + h / 2 * uy, y = py - w / 2 * uy - h / 2 * ux;
+        DrawText(std::string(1, char(symbol)), x, y);
+        MoveTo(px, py);
+    }
+
+    // The characters of a label in the stroke font from (x, y), which is left where the next
+    // character would start.
+    void DrawText(const std::string& text, double& x, double& y)
+    {
+        double w, h, ux, uy;
+        CharSize(w, h);
+        Direction(ux, uy);
+        const double advance = 1.5 * w + extraSpace * w;
         EndStroke();
         inLabel = true;
         struct Done {
@@ -648,8 +797,6 @@ struct HpglReader::State {
             x += advance * ux;
             y += advance * uy;
         }
-        penDown = wasDown;
-        MoveTo(x, y);
     }
 
     // ---------------------------------------------------------------- the command table
@@ -713,6 +860,8 @@ struct HpglReader::State {
             py = Clamp(penY + y / std::fabs(syFactor));
         }
         Segment(penDown ? Seg::Draw : Seg::Move, px, py);
+        if (symbol && !polygonMode)
+            DrawSymbol();
     }
 
     void Number(double v)
@@ -1019,6 +1168,20 @@ struct HpglReader::State {
             }
             UpdateScaling();
             break;
+        case Mnemonic('I', 'W'):
+            EndStroke();
+            if (n == 0) {
+                clipping = false;
+            } else if (n == 4) {
+                // Fixed in plotter units now: a later SC, IP or IR does not move it.
+                const double x0 = ToPlotterX(P(0)), y0 = ToPlotterY(P(1));
+                const double x1 = ToPlotterX(P(2)), y1 = ToPlotterY(P(3));
+                window = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+                clipping = true;
+            } else {
+                Malformed();
+            }
+            break;
         case Mnemonic('R', 'O'): {
             EndStroke();
             const int r = n ? int(P(0)) : 0;
@@ -1142,7 +1305,6 @@ struct HpglReader::State {
         case Mnemonic('U', 'L'):
         case Mnemonic('V', 'S'):
         case Mnemonic('F', 'S'):
-        case Mnemonic('I', 'W'):
         case Mnemonic('M', 'C'):
         case Mnemonic('P', 'P'):
         case Mnemonic('Q', 'L'):
@@ -1271,6 +1433,8 @@ struct HpglReader::State {
             py = Clamp(penY + value / std::fabs(syFactor));
         }
         Segment(pePenUp ? Seg::Move : Seg::Draw, px, py);
+        if (symbol && !polygonMode)
+            DrawSymbol();
         penDown = !pePenUp;
         pePenUp = false;
         peAbsolute = false;
@@ -1488,9 +1652,20 @@ struct HpglReader::State {
             mode = Mode::Params;
             return;
         case Mode::SmChar:
-            mode = c == ';' ? Mode::Top : Mode::Params;
-            command = NoOp; // the symbol itself is not drawn
+            // A printing character starts symbol mode; SM; (or SM and no character) ends it.
+            command = NoOp;
             params.clear();
+            badParams = false;
+            streaming = false;
+            if (c > ' ' && c < 127 && c != ';') {
+                symbol = c;
+                mode = Mode::Params; // the rest up to the terminator
+                return;
+            }
+            symbol = 0;
+            mode = Mode::Top;
+            if (c != ';')
+                Byte(c);
             return;
         case Mode::Escape:
             if (c == '.') {
@@ -1604,8 +1779,9 @@ struct HpglReader::State {
                 break;
             }
             EndStroke();
+            // A page drawn on is a page, as at PG, even when the soft-clip window hid all of it.
             if (pageDrawn) {
-                if (Recording() && !current.Empty())
+                if (Recording())
                     picture.pages.push_back(std::move(current));
                 ++pageIndex;
             }

@@ -77,7 +77,7 @@ struct Primitive {
 struct PrimParams {
     std::uint32_t index = 0; // of the primitive
     float param1 = 0;        // strokes: pattern length in mm; fills: spacing in mm or shade %
-    float param2 = 0;        // fills: hatch angle in degrees
+    float param2 = 0;        // strokes: mm into the pattern where the stroke starts; fills: hatch angle in degrees
 };
 
 struct Page {

@@ -39,7 +39,7 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
     auto map = [&](PointF p) { return QPointF(t.m11 * p.x + t.m21 * p.y + t.dx, t.m12 * p.x + t.m22 * p.y + t.dy); };
 
     int lastPen = -1, lastType = -1;
-    float lastWidth = -2, lastPattern = -1;
+    float lastWidth = -2, lastPattern = -1, lastOffset = -1;
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setBrush(Qt::NoBrush);
     QPainter::CompositionMode lastMode = QPainter::CompositionMode_SourceOver;
@@ -61,8 +61,10 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
         if (prim.kind == PrimKind::Stroke) {
             if (prim.count < 1)
                 continue;
-            const float pattern = prim.LineType() > 0 ? page.ParamsOf(index).param1 : 0.0f;
-            if (prim.pen != lastPen || prim.width != lastWidth || prim.LineType() != lastType || pattern != lastPattern) {
+            const PrimParams dash = prim.LineType() > 0 ? page.ParamsOf(index) : PrimParams{};
+            const float pattern = dash.param1, offset = dash.param2;
+            if (prim.pen != lastPen || prim.width != lastWidth || prim.LineType() != lastType || pattern != lastPattern ||
+                offset != lastOffset) {
                 const double w = widthPx(prim);
                 QPen pen(ToQColor(ps.colour), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
                 if (prim.LineType() > 0) {
@@ -71,6 +73,7 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
                     for (double part : DashOf(prim.LineType()))
                         dashes << std::max(0.01, part * length / w);
                     pen.setDashPattern(dashes);
+                    pen.setDashOffset(offset * pixelsPerMm / w);
                     pen.setCapStyle(Qt::FlatCap);
                 }
                 painter.setPen(pen);
@@ -79,6 +82,7 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
                 lastWidth = prim.width;
                 lastType = prim.LineType();
                 lastPattern = pattern;
+                lastOffset = offset;
             }
             setMode(ps.translucent);
             buffer.resize(prim.count);

@@ -180,6 +180,31 @@ int Farthest(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_
     return most;
 }
 
+// The points an SVG page draws (polylines and paths), in page inches.
+std::vector<Point> SvgPoints(const std::string& svg)
+{
+    static const QRegularExpression attribute("(?:points|d)=\"([^\"]*)\""),
+        pair("(-?[0-9.]+),(-?[0-9.]+)");
+    std::vector<Point> points;
+    for (auto a = attribute.globalMatch(QString::fromStdString(svg)); a.hasNext();)
+        for (auto p = pair.globalMatch(a.next().captured(1)); p.hasNext();) {
+            const QRegularExpressionMatch m = p.next();
+            points.push_back({m.captured(1).toDouble() / 25.4, m.captured(2).toDouble() / 25.4});
+        }
+    return points;
+}
+
+// The points of a PostScript page's "x y M" and "x y L", in page inches from the top left.
+std::vector<Point> PostScriptPoints(const std::string& ps, double pageH)
+{
+    const QStringList tokens = QString::fromStdString(ps).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    std::vector<Point> points;
+    for (qsizetype i = 2; i < tokens.size(); ++i)
+        if (tokens[i] == "M" || tokens[i] == "L")
+            points.push_back({tokens[i - 2].toDouble() / 72, pageH - tokens[i - 1].toDouble() / 72});
+    return points;
+}
+
 struct Run {
     int status = -1;
     QString err;
@@ -209,6 +234,9 @@ private slots:
     void strokesAreTheirCapsules_data();
     void strokesAreTheirCapsules();
     void bandsAndThreadsPaintAlike();
+    void softClipHidesOnlyWhatIsOutside_data();
+    void softClipHidesOnlyWhatIsOutside();
+    void softClipInVectorOutput();
     void toolkitOnlyWhenNeeded();
     void penSwitchesColourAndWiden();
     void windowPositionAndFit();
@@ -300,6 +328,83 @@ void OutputTest::bandsAndThreadsPaintAlike()
                  qPrintable(QString("bands of %1 rows on %2 threads").arg(rows).arg(threads)));
     // And there is a fill: its inside is pen 2's.
     QCOMPARE(whole[std::size_t(297 - 230) * 301 + 90] & 0xFFFFFFu, 0xFF0000u);
+}
+
+// Rows: drawings on a page of 2000 x 1200 plotter units (200 x 120 pixels), which cross the
+// soft-clip window IW500,300,1500,900.
+void OutputTest::softClipHidesOnlyWhatIsOutside_data()
+{
+    QTest::addColumn<QByteArray>("hpgl");
+    QTest::newRow("strokes") << QByteArray("PW0.5;PA100,100;PD1900,1100;PU;PA1000,0;PD1000,1200;PU;PA0,600;PD2000,650;");
+    QTest::newRow("fills, one with a hole")
+        << QByteArray("SP2;PA200,200;RA900,1000;SP3;PA1100,100;PM0;PD1900,100,1900,1100,1100,1100;PM1;PU1300,400;"
+                      "PD1700,400,1700,800,1300,800;PM2;FP;");
+    QTest::newRow("a wedge and a circle") << QByteArray("PA1000,600;WG500,30,250;SP2;PW0.3;CI450;");
+    QTest::newRow("labels") << QByteArray("SI1,1.5;PA300,400;LBHW\x03SI0.5,0.5;DI1,1;PA1200,100;LBZZZ\x03");
+    QTest::newRow("dashes, out and back in")
+        << QByteArray("PW0.4;LT2,3,1;PA100,500;PD1900,500,1900,700,100,700;LT5,5,1;PA100,800;PD1900,800;");
+}
+
+// Inside the window the clipped page has the pixels of the whole one, dashes in step; outside
+// it (beyond the pen's reach) it has none.
+void OutputTest::softClipHidesOnlyWhatIsOutside()
+{
+    QFETCH(QByteArray, hpgl);
+    const Picture whole = Read("IN;SP1;" + hpgl.toStdString());
+    const Picture clipped = Read("IN;SP1;IW500,300,1500,900;" + hpgl.toStdString());
+    const Style style = ResolveStyle(whole, Parse("/FV%"), false, 100);
+    const int width = 200, height = 120;
+    const auto a = Render(whole.pages[0], style, width, height, 16, 2);
+    const auto b = Render(clipped.pages[0], style, width, height, 16, 2);
+    const QRect window(50, 30, 100, 60); // rows from the top
+    const int reach = 3;                 // the widest pen's half width and the soft edge
+    int inkInside = 0, inkOutside = 0, worst = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = std::size_t(y) * width + std::size_t(x);
+            if (window.adjusted(reach, reach, -reach, -reach).contains(x, y)) {
+                worst = std::max(worst, Farthest({a[i]}, {b[i]}));
+                inkInside += (b[i] & 0xFFFFFFu) != 0xFFFFFFu;
+            } else if (!window.adjusted(-reach, -reach, reach, reach).contains(x, y)) {
+                QVERIFY2(b[i] == 0xFFFFFFFFu, qPrintable(QString("ink at %1,%2").arg(x).arg(y)));
+                inkOutside += (a[i] & 0xFFFFFFu) != 0xFFFFFFu;
+            }
+        }
+    QVERIFY(inkInside > 0 && inkOutside > 0); // the drawing does cross the window
+    QVERIFY2(worst <= 2, qPrintable(QString("a channel inside the window differs by %1").arg(worst)));
+}
+
+// The vector writers draw the clipped picture too: every point they write lies in the window,
+// and the drawing reaches each of its sides.
+void OutputTest::softClipInVectorOutput()
+{
+    // A window of 2 x 1 inches; a diagonal, a band and an upright line run across it.
+    const Picture picture =
+        Read("IN;SP1;IW1016,1016,3048,2032;PA0,0;PD4064,3048;PU;PA0,1500;RA4064,1800;PA2000,0;PD2000,3048;");
+    const Switches s = Parse("/FV%");
+    for (const ImageFormat format : {ImageFormat::Svg, ImageFormat::PostScript}) {
+        StringOutput out;
+        QVERIFY(WriteImage(picture, s, format, 300, out).empty());
+        const bool ps = format == ImageFormat::PostScript;
+        const Sheet sheet = Sheets(picture, s, ps ? PageMode::Paper : PageMode::Extent, 1).at(0);
+        const std::vector<Point> points = ps ? PostScriptPoints(out.bytes, sheet.pageH) : SvgPoints(out.bytes);
+        QVERIFY(points.size() >= 6);
+        const Rect window = sheet.place.toPage.MapRect(Rect{1016, 1016, 2032, 1016});
+        double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+        for (const Point& p : points) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        const double near = 0.005; // inches: the writers' grid
+        QVERIFY2(std::fabs(left - window.x) < near && std::fabs(right - (window.x + window.w)) < near &&
+                     std::fabs(top - window.y) < near && std::fabs(bottom - (window.y + window.h)) < near,
+                 qPrintable(QString("%1: drawn from %2,%3 to %4,%5, the window is %6,%7 to %8,%9")
+                                .arg(ps ? "PostScript" : "SVG")
+                                .arg(left).arg(top).arg(right).arg(bottom)
+                                .arg(window.x).arg(window.y).arg(window.x + window.w).arg(window.y + window.h)));
+    }
 }
 
 // File output of a line drawing needs nothing of the toolkit: the program does not link it,

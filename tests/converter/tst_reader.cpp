@@ -44,6 +44,31 @@ QString Pts(const std::vector<PointF>& pts)
     return list.join(' ');
 }
 
+// Every primitive of a page: a stroke's points (and where its dashes start, in mm), a fill's
+// or a further ring's box.
+QString Describe(const Page& page)
+{
+    QStringList list;
+    for (std::size_t i = 0; i < page.primitives.size(); ++i) {
+        const Primitive& p = page.primitives[i];
+        const std::vector<PointF> pts = PointsOf(page, i);
+        if (p.kind == PrimKind::Stroke) {
+            list << Pts(pts) + (p.LineType() ? QString(" ~%1").arg(double(page.ParamsOf(std::uint32_t(i)).param2)) : "");
+            continue;
+        }
+        Bounds b;
+        for (const PointF& q : pts)
+            b.Add(q);
+        list << QString("%1 %2,%3 %4,%5")
+                    .arg(p.kind == PrimKind::Fill ? "fill" : "ring")
+                    .arg(double(b.minX))
+                    .arg(double(b.minY))
+                    .arg(double(b.maxX))
+                    .arg(double(b.maxY));
+    }
+    return list.join(" | ");
+}
+
 } // namespace
 
 class ReaderTest : public QObject {
@@ -54,6 +79,10 @@ private slots:
     void drawing();
     void fillsAndCircles();
     void labelUsesTheStrokeFont();
+    void softClipWindow_data();
+    void softClipWindow();
+    void symbolMode_data();
+    void symbolMode();
     void wrapperEscapesAreSkipped();
     void skippedCommandsAreCounted();
     void pages();
@@ -157,6 +186,95 @@ void ReaderTest::labelUsesTheStrokeFont()
     QVERIFY(std::fabs((b.minY + b.maxY) / 2) < 60);
 }
 
+// Rows: HP-GL after "IN;SP1;", and every primitive it leaves (see Describe).
+void ReaderTest::softClipWindow_data()
+{
+    QTest::addColumn<QByteArray>("hpgl");
+    QTest::addColumn<QString>("primitives");
+
+    const QByteArray w = "IW100,100,200,200;";
+    QTest::newRow("a line across the window") << w + "PA0,150;PD300,150;" << "100,150 200,150";
+    QTest::newRow("out and back in: two strokes")
+        << w + "PA150,150;PD300,150,300,180,150,180;" << "150,150 200,150 | 200,180 150,180";
+    QTest::newRow("corners in either order, a line outside")
+        << QByteArray("IW200,200,100,100;PA0,50;PD300,50;PU;PA0,150;PD300,150;") << "100,150 200,150";
+    QTest::newRow("IW; ends it") << w + "IW;PA0,150;PD300,150;" << "0,150 300,150";
+    QTest::newRow("IN ends it") << w + "IN;SP1;PA0,150;PD300,150;" << "0,150 300,150";
+    QTest::newRow("DF ends it") << w + "DF;PA0,150;PD300,150;" << "0,150 300,150";
+    // User units 2..4 are plotter units 200..400 when the window is set; then 30 is 300.
+    QTest::newRow("set in user units, kept by a later SC")
+        << QByteArray("IP0,0,1000,1000;SC0,10,0,10;IW2,2,4,4;SC0,100,0,100;PA0,30;PD100,30;") << "200,300 400,300";
+    QTest::newRow("kept by a later IP")
+        << QByteArray("IP0,0,1000,1000;SC0,10,0,10;IW2,2,4,4;IP0,0,2000,2000;PA0,1.5;PD10,1.5;") << "200,300 400,300";
+    // The window is cut where the pen's coordinates are, before RO turns them.
+    QTest::newRow("under rotation") << "RO90;" + w + "PA0,150;PD300,150;" << "-150,100 -150,200";
+    QTest::newRow("turned by a later RO") << w + "RO90;PA0,150;PD300,150;" << "-150,100 -150,200";
+    QTest::newRow("a filled rectangle") << w + "PA0,0;RA150,300;" << "fill 100,100 150,200";
+    QTest::newRow("a ring outside is dropped, the next one is the fill")
+        << w + "PA0,0;PM0;PD1000,0,1000,50,0,50;PM1;PU120,120;PD180,120,180,180,120,180;"
+                "PM1;PU0,0;PD300,0,300,300,0,300;PM2;FP;"
+        << "fill 120,120 180,180 | ring 100,100 200,200";
+    QTest::newRow("an outline") << w + "PA150,150;EA250,250;" << "150,150 200,150 | 150,200 150,150";
+    // "A" of 0.5 cm at 100,100: its caret reaches y 300, its bar lies at 166.
+    QTest::newRow("a label") << QByteArray("IW0,0,1000,150;PA100,100;SI0.5,0.5;LBA\x03")
+                             << "100,100 125,150 | 275,150 300,100";
+    // 1000 plotter units are 25 mm: 1 mm into a pattern of 4 mm; 4100 units 2.5 mm.
+    QTest::newRow("dashes go on where the pen got to")
+        << QByteArray("LT2,4,1;IW1000,0,2000,1000;PA0,500;PD3000,500,3000,600,1500,600;")
+        << "1000,500 2000,500 ~1 | 2000,600 1500,600 ~2.5";
+}
+
+void ReaderTest::softClipWindow()
+{
+    QFETCH(QByteArray, hpgl);
+    QFETCH(QString, primitives);
+    const ReadResult r = ReadPlotBytes("IN;SP1;" + hpgl.toStdString());
+    QVERIFY2(r.error.empty(), r.error.c_str());
+    QCOMPARE(r.stats.unknown + r.stats.malformed, 0u);
+    QCOMPARE(Describe(r.picture.pages.at(0)), primitives);
+}
+
+// Rows: HP-GL in symbol mode, and the same picture drawn with centred labels (LO5). Both
+// follow "IN;SP1;SI0.5,0.5;".
+void ReaderTest::symbolMode_data()
+{
+    QTest::addColumn<QByteArray>("symbols");
+    QTest::addColumn<QByteArray>("labels");
+
+    QTest::newRow("each vertex of a polyline, whatever LO says")
+        << QByteArray("LO7;SM*;PA1000,1000;PD2000,1000,2000,2000;")
+        << QByteArray("LO5;PA1000,1000;LB*\x03PU;PA1000,1000;PD2000,1000;LB*\x03PU;PA2000,1000;PD2000,2000;LB*\x03");
+    QTest::newRow("pen-up points, absolute and relative")
+        << QByteArray("SMo;PU100,100;PR500,0,0,500;")
+        << QByteArray("LO5;PA100,100;LBo\x03PU;PA600,100;LBo\x03PU;PA600,600;LBo\x03");
+    QTest::newRow("the size, direction and slant of labels")
+        << QByteArray("SI0.3,0.6;DI0,1;SL0.5;SMA;PA500,500;PD800,500;")
+        << QByteArray("SI0.3,0.6;DI0,1;SL0.5;LO5;PA500,500;LBA\x03PU;PA500,500;PD800,500;LBA\x03");
+    QTest::newRow("encoded polylines")
+        << QByteArray(("SM+;PE<=" + PeNumber(100) + PeNumber(200) + PeNumber(50) + PeNumber(0) + ";").c_str())
+        << QByteArray("LO5;PA100,200;LB+\x03PU;PA100,200;PD150,200;LB+\x03");
+    QTest::newRow("SM; ends it") << QByteArray("SM*;PA0,0;SM;PD100,0;") << QByteArray("LO5;PA0,0;LB*\x03PU;PA0,0;PD100,0;");
+    QTest::newRow("DF ends it") << QByteArray("SM*;DF;PA0,0;PD100,0;") << QByteArray("PA0,0;PD100,0;");
+    QTest::newRow("IN ends it") << QByteArray("SM*;IN;SP1;PA0,0;PD100,0;") << QByteArray("PA0,0;PD100,0;");
+    QTest::newRow("not inside a polygon")
+        << QByteArray("SM*;PA0,0;PM0;PD100,0,100,100;PM2;FP;")
+        << QByteArray("LO5;PA0,0;LB*\x03PU;PA0,0;PM0;PD100,0,100,100;PM2;FP;");
+    QTest::newRow("cut by the window as labels are")
+        << QByteArray("IW0,0,1000,1000;SMX;PA1000,500;PA500,500;")
+        << QByteArray("IW0,0,1000,1000;LO5;PA1000,500;LBX\x03PA500,500;LBX\x03");
+}
+
+void ReaderTest::symbolMode()
+{
+    QFETCH(QByteArray, symbols);
+    QFETCH(QByteArray, labels);
+    const ReadResult a = ReadPlotBytes("IN;SP1;SI0.5,0.5;" + symbols.toStdString());
+    const ReadResult b = ReadPlotBytes("IN;SP1;SI0.5,0.5;" + labels.toStdString());
+    QVERIFY2(a.error.empty() && b.error.empty(), (a.error + b.error).c_str());
+    QCOMPARE(a.stats.unknown + a.stats.malformed, 0u);
+    QCOMPARE(Describe(a.picture.pages.at(0)), Describe(b.picture.pages.at(0)));
+}
+
 void ReaderTest::wrapperEscapesAreSkipped()
 {
     // A PCL job around HP-GL/2 with a raster row whose bytes look like commands, and the
@@ -198,6 +316,13 @@ void ReaderTest::pages()
     second.page = 3;
     r = ReadPlotBytes(file, second);
     QCOMPARE(QString::fromStdString(r.error), QString("page 3 is not in the plot file (it has 2 pages)"));
+    // A page whose drawing the soft-clip window hides is a blank page, last or not.
+    second.page = 2;
+    for (const char* hidden : {"IW0,0,10,10;PA100,100;PD200,200;", "IW0,0,10,10;PA100,100;PD200,200;PG;"}) {
+        r = ReadPlotBytes(std::string("IN;SP1;PA0,0;PD1,1;PG;") + hidden, second);
+        QVERIFY2(r.error.empty(), r.error.c_str());
+        QVERIFY(r.picture.pages.at(0).Empty());
+    }
 }
 
 void ReaderTest::noPicture()
@@ -232,6 +357,12 @@ void ReaderTest::hostileInput_data()
     QTest::newRow("input window and point factor of zero")
         << QByteArray("IN;SP1;SC0,0,0,0,2;IP5,5,5,5;PA1,1;PD2,2;")
         << Check([](const ReadResult& r) { QVERIFY(r.error.empty()); });
+    QTest::newRow("a soft-clip window of three numbers clips nothing")
+        << QByteArray("IN;SP1;IW0,0,10;PA0,0;PD50,50;")
+        << Check([](const ReadResult& r) {
+               QCOMPARE(r.stats.malformed, 1u);
+               QCOMPARE(double(r.picture.pages[0].bounds.maxX), 50.0);
+           });
     QTest::newRow("endless PE")
         << (QByteArray("IN;SP1;PE<=") + QByteArray(2'000'000, 'A'))
         << Check([](const ReadResult& r) {
