@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the switch parser (the first line, when it begins with '/') and
 // to the plot-file reader (the rest). Beyond not crashing, overrunning or hanging: a file
 // read in two pieces gives the same picture as in one, every primitive lies inside the
-// point array, and every point is finite.
+// point array, every point is finite, and a page is empty only where a soft-clip window hid it.
 
 #include "converter/HpglReader.h"
 #include "converter/Switches.h"
@@ -25,11 +25,20 @@ void Check(bool condition, const char* what)
     }
 }
 
-void CheckPicture(const ReadResult& r)
+// Whether the bytes hold the soft-clip command, whose window may hide a page's whole drawing.
+bool MayClip(std::string_view bytes)
+{
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+        if ((bytes[i] | 0x20) == 'i' && (bytes[i + 1] | 0x20) == 'w')
+            return true;
+    return false;
+}
+
+void CheckPicture(const ReadResult& r, std::string_view bytes)
 {
     Check(r.error.empty() == !r.picture.pages.empty(), "a picture exactly when there is no error");
     for (const Page& page : r.picture.pages) {
-        Check(!page.primitives.empty(), "an empty page");
+        Check(!page.primitives.empty() || MayClip(bytes), "an empty page without a soft-clip window");
         for (const Primitive& p : page.primitives)
             Check(std::size_t(p.first) + p.count <= page.points.size(), "primitive beyond its points");
         for (const PointF& q : page.points)
@@ -74,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.maxLabel = 4096;
     options.page = size > 0 ? data[0] % 4 : 0;
     const ReadResult whole = ReadPlotBytes(bytes, options);
-    CheckPicture(whole);
+    CheckPicture(whole, bytes);
     // The same bytes in two pieces, cut where the data says.
     const std::size_t cut = size > 1 ? (data[size - 1] * 7919u) % (bytes.size() + 1) : 0;
     HpglReader reader(options);

@@ -475,7 +475,8 @@ struct HpglReader::State {
 
     void AddFill(const std::vector<std::vector<PointF>>& rings, bool evenOdd)
     {
-        if (pen == 0)
+        // A fill without an area draws nothing, so it makes no page.
+        if (pen == 0 || std::none_of(rings.begin(), rings.end(), [](const auto& r) { return r.size() >= 3; }))
             return;
         pageDrawn = true;
         if (!Recording())

@@ -327,7 +327,8 @@ void ReaderTest::pages()
 
 void ReaderTest::noPicture()
 {
-    for (const char* file : {"", "IN;SP1;PU;PA100,100;", "\x1b" "E\x1b" "E", "SP0;PD1,1,2,2;", "garbage without commands 123"}) {
+    for (const char* file : {"", "IN;SP1;PU;PA100,100;", "\x1b" "E\x1b" "E", "SP0;PD1,1,2,2;", "garbage without commands 123",
+                             "IN;SP1;FP;", "IN;SP1;PM0;PD100,0;PM2;FP;"}) { // fills without an area
         const ReadResult r = ReadPlotBytes(file);
         QCOMPARE(QString::fromStdString(r.error), QString("the plot file holds no picture"));
     }
