@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace rastrex {
 namespace {
@@ -39,6 +40,18 @@ std::string Num(double v)
     if (!s.empty() && s.back() == '.')
         s.pop_back();
     return s == "-0" ? "0" : s;
+}
+
+// Numbers times `scale`, apart by spaces.
+std::string Nums(const std::vector<double>& values, double scale)
+{
+    std::string s;
+    for (double v : values) {
+        if (!s.empty())
+            s += ' ';
+        s += Num(v * scale);
+    }
+    return s;
 }
 
 // 8x8 ordered dither thresholds, 0..63.
@@ -281,7 +294,8 @@ std::string Codes(const std::string& text)
 
 // ------------------------------------------------------------------ vector paths
 
-// Calls `stroke(points, prim)` and `fill(rings, prim, params)` with points in page inches (y down).
+// Calls `stroke(points, prim, params)` and `fill(rings, prim, params)` with points in page inches
+// (y down); a solid stroke's params are zeros.
 template <typename Stroke, typename Fill>
 void Walk(const Sheet& sheet, Stroke&& stroke, Fill&& fill)
 {
@@ -302,7 +316,7 @@ void Walk(const Sheet& sheet, Stroke&& stroke, Fill&& fill)
         };
         if (prim.kind == PrimKind::Stroke) {
             pts = mapped(prim);
-            stroke(pts, prim);
+            stroke(pts, prim, prim.LineType() > 0 ? page.ParamsOf(std::uint32_t(i)) : PrimParams{});
         } else if (prim.kind == PrimKind::Fill) {
             const std::size_t head = i;
             rings.clear();
@@ -317,6 +331,63 @@ void Walk(const Sheet& sheet, Stroke&& stroke, Fill&& fill)
 Rgb Shown(Rgb c, const Style& style)
 {
     return style.reverse ? Rgb{std::uint8_t(255 - c.r), std::uint8_t(255 - c.g), std::uint8_t(255 - c.b)} : c;
+}
+
+// The on parts of a dash pattern along a polyline, each as the points it runs through (a dot is
+// one point); `lengths` are the pattern's on and off lengths and `start` how far into them the
+// polyline begins, in the units of the points. None when there would be more than `most`.
+std::optional<std::vector<std::vector<Point>>> DashPieces(const std::vector<Point>& pts,
+                                                          const std::vector<double>& lengths, double start,
+                                                          double most)
+{
+    std::vector<std::vector<Point>> pieces;
+    double total = 0, along = 0;
+    for (double l : lengths)
+        total += l;
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        along += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
+    if (!(total > 0) || !(along / total * double(lengths.size()) / 2 <= most))
+        return std::nullopt;
+    if (pts.empty())
+        return pieces;
+    auto add = [&](Point p) {
+        std::vector<Point>& piece = pieces.back();
+        if (piece.empty() || piece.back().x != p.x || piece.back().y != p.y)
+            piece.push_back(p);
+    };
+    std::size_t part = 0;
+    double left = std::fmod(std::max(0.0, start), total); // of the current part
+    while (left > lengths[part]) {
+        left -= lengths[part];
+        part = (part + 1) % lengths.size();
+    }
+    left = lengths[part] - left;
+    if (part % 2 == 0)
+        pieces.emplace_back(1, pts[0]);
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        const Point a = pts[i - 1], b = pts[i];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length <= 0)
+            continue;
+        double at = 0;
+        while (length - at >= left) {
+            at += left;
+            const Point p{a.x + (b.x - a.x) * at / length, a.y + (b.y - a.y) * at / length};
+            if (part % 2 == 0)
+                add(p);
+            part = (part + 1) % lengths.size();
+            left = lengths[part];
+            if (part % 2 == 0)
+                pieces.emplace_back(1, p);
+        }
+        left -= length - at;
+        if (part % 2 == 0)
+            add(b);
+    }
+    // A dash that would begin where the polyline ends has no length to show.
+    if (part % 2 == 0 && pieces.back().size() == 1)
+        pieces.pop_back();
+    return pieces;
 }
 
 // ------------------------------------------------------------------ PostScript
@@ -340,6 +411,13 @@ bool WritePostScriptPage(const Sheet& sheet, const Style& style, const Switches&
             Num(sheet.place.windowW * 72) + " " + Num(sheet.place.windowH * 72) + " rectclip\n";
     std::string lastColour;
     double lastWidth = -1;
+    std::string lastDash; // empty while the strokes are solid
+    auto solid = [&] {
+        if (!lastDash.empty()) {
+            text += "1 setlinecap [] 0 setdash\n";
+            lastDash.clear();
+        }
+    };
     bool ok = out.Write(text);
     text.clear();
     auto flush = [&] {
@@ -350,16 +428,27 @@ bool WritePostScriptPage(const Sheet& sheet, const Style& style, const Switches&
     };
     Walk(
         sheet,
-        [&](const std::vector<Point>& pts, const Primitive& prim) {
+        [&](const std::vector<Point>& pts, const Primitive& prim, const PrimParams& params) {
             const std::string colour = PsColour(Shown(style.pens[prim.pen].colour, style));
             if (colour != lastColour) {
                 text += colour;
                 lastColour = colour;
             }
-            const double w = std::max(StrokeWidthMm(prim, style), 0.05) / 25.4 * 72;
+            const double widthMm = std::max(StrokeWidthMm(prim, style), 0.05), w = widthMm / 25.4 * 72;
             if (w != lastWidth) {
                 text += Num(w) + " setlinewidth\n";
                 lastWidth = w;
+            }
+            if (prim.LineType() > 0) {
+                std::string dash = "[" + Nums(DashLengthsMm(prim.LineType(), params.param1, widthMm), 72 / 25.4) +
+                                   "] " + Num(params.param2 / 25.4 * 72) + " setdash\n";
+                if (dash != lastDash) {
+                    // Dashes end flat, as the toolkit paints them.
+                    text += lastDash.empty() ? "0 setlinecap " + dash : dash;
+                    lastDash = std::move(dash);
+                }
+            } else {
+                solid();
             }
             text += X(pts[0].x) + " " + Y(pts[0].y) + " M";
             if (pts.size() == 1)
@@ -385,6 +474,7 @@ bool WritePostScriptPage(const Sheet& sheet, const Style& style, const Switches&
             flush();
         });
     if (s.boxWindow) {
+        solid();
         text += "0 0 0 C 0.5 setlinewidth " + X(sheet.place.windowX) + " " +
                 Y(sheet.place.windowY + sheet.place.windowH) + " " + Num(sheet.place.windowW * 72) + " " +
                 Num(sheet.place.windowH * 72) + " rectstroke\n";
@@ -542,6 +632,23 @@ std::string WriteHpgl(const std::vector<Sheet>& sheets, const Style& style, cons
             return Num(x) + "," + Num(y);
         return Num(x * unitsPerDot) + "," + Num(y * unitsPerDot);
     };
+    // The line type, kept over PG: empty while solid. HP-GL gives a pattern's length in parts of
+    // the P1-P2 diagonal, so the first one sets P1 and P2 (coordinates are not scaled by them).
+    std::string lineType;
+    bool scalingPointsSet = false;
+    constexpr double P2X = 10000, P2Y = 7500;
+    auto setLineType = [&](std::string wanted) {
+        if (wanted == lineType)
+            return;
+        if (!two && !wanted.empty() && !scalingPointsSet) {
+            text += "IP0,0," + Num(P2X) + "," + Num(P2Y) + ";";
+            scalingPointsSet = true;
+        }
+        text += wanted.empty() ? "LT;" : wanted;
+        lineType = std::move(wanted);
+    };
+    constexpr int HighestHpglLineType = 6;
+    const double mmPerPercent = std::hypot(P2X, P2Y) / UnitsPerMm / 100;
     int page = 0;
     for (const Sheet& sheet : sheets) {
         if (page++ > 0)
@@ -561,26 +668,61 @@ std::string WriteHpgl(const std::vector<Sheet>& sheets, const Style& style, cons
             }
         };
         bool ok = true;
+        auto polyline = [&](const std::vector<Point>& pts) {
+            text += "PU" + coord(pts[0], sheet.pageH) + ";PD";
+            if (pts.size() == 1)
+                text += coord(pts[0], sheet.pageH);
+            for (std::size_t i = 1; i < pts.size(); ++i) {
+                if (i > 1)
+                    text += ',';
+                text += coord(pts[i], sheet.pageH);
+            }
+            text += ";";
+            if (text.size() > (1 << 16)) {
+                ok = ok && out.Write(text);
+                text.clear();
+            }
+        };
         Walk(
             sheet,
-            [&](const std::vector<Point>& pts, const Primitive& prim) {
+            [&](const std::vector<Point>& pts, const Primitive& prim, const PrimParams& params) {
                 select(prim);
-                text += "PU" + coord(pts[0], sheet.pageH) + ";PD";
-                if (pts.size() == 1)
-                    text += coord(pts[0], sheet.pageH);
-                for (std::size_t i = 1; i < pts.size(); ++i) {
-                    if (i > 1)
-                        text += ',';
-                    text += coord(pts[i], sheet.pageH);
+                if (prim.LineType() == 0) {
+                    if (!lineType.empty())
+                        setLineType({});
+                    polyline(pts);
+                    return;
                 }
-                text += ";";
-                if (text.size() > (1 << 16)) {
-                    ok = ok && out.Write(text);
-                    text.clear();
+                // HP-GL/2 has line types 1 to 8 and lengths in mm; HP-GL has types 1 to 6 and
+                // lengths of up to the whole diagonal. Neither can start a pattern part of the way
+                // in: such strokes are drawn as their dashes, unless they are too many to draw one
+                // by one; then the nearest line type stands in (HP-GL's highest for its higher ones).
+                const int type = std::min(prim.LineType(), HighestLineType);
+                const double length = std::max(0.1, double(params.param1));
+                const double lead = std::fmod(std::max(0.0, double(params.param2)), length);
+                const bool inStep = std::min(lead, length - lead) <= 0.001;
+                if (!inStep || (!two && (type > HighestHpglLineType || length > 100 * mmPerPercent))) {
+                    std::vector<double> inches;
+                    for (double mm : DashLengthsMm(type, length, StrokeWidthMm(prim, style)))
+                        inches.push_back(mm / 25.4);
+                    if (const auto pieces = DashPieces(pts, inches, params.param2 / 25.4, 100000)) {
+                        setLineType({});
+                        for (const std::vector<Point>& piece : *pieces)
+                            polyline(piece);
+                        return;
+                    }
                 }
+                if (two)
+                    setLineType("LT" + std::to_string(type) + "," + Num(length) + ",1;");
+                else
+                    setLineType("LT" + std::to_string(std::min(type, HighestHpglLineType)) + "," +
+                                Num(std::min(length / mmPerPercent, 100.0)) + ";");
+                polyline(pts);
             },
             [&](const std::vector<std::vector<Point>>& rings, const Primitive& prim, const PrimParams& params) {
                 select(prim);
+                if (!two && !lineType.empty())
+                    setLineType({}); // HP-GL fills with strokes
                 if (two) {
                     const int shade = int(std::lround(100 * std::clamp(style.pens[prim.pen].shade *
                         (prim.fill == FillType::Shade ? params.param1 / 100.0 : 1.0), 0.0, 1.0)));
@@ -642,9 +784,14 @@ std::string WriteSvg(const Sheet& sheet, const Style& style, Output& out)
     text.clear();
     Walk(
         sheet,
-        [&](const std::vector<Point>& pts, const Primitive& prim) {
-            text += "<polyline stroke=\"" + colour(style.pens[prim.pen].colour) + "\" stroke-width=\"" +
-                    Num(std::max(StrokeWidthMm(prim, style), 0.05)) + "\" points=\"";
+        [&](const std::vector<Point>& pts, const Primitive& prim, const PrimParams& params) {
+            const double widthMm = std::max(StrokeWidthMm(prim, style), 0.05);
+            text += "<polyline stroke=\"" + colour(style.pens[prim.pen].colour) + "\" stroke-width=\"" + Num(widthMm);
+            if (prim.LineType() > 0)
+                text += "\" stroke-linecap=\"butt\" stroke-dasharray=\"" +
+                        Nums(DashLengthsMm(prim.LineType(), params.param1, widthMm), 1) + "\" stroke-dashoffset=\"" +
+                        Num(params.param2);
+            text += "\" points=\"";
             for (std::size_t i = 0; i < pts.size(); ++i) {
                 if (i)
                     text += ' ';

@@ -14,23 +14,6 @@
 namespace rastrex {
 namespace {
 
-// Line types 1 to 8 as on and off lengths, in parts of the pattern (0 is a dot).
-const std::vector<double>& DashOf(int type)
-{
-    static const std::vector<double> patterns[9] = {
-        {},
-        {0.0, 1.0},
-        {0.5, 0.5},
-        {0.7, 0.3},
-        {0.8, 0.1, 0.0, 0.1},
-        {0.7, 0.1, 0.1, 0.1},
-        {0.5, 0.1, 0.1, 0.1, 0.1, 0.1},
-        {0.7, 0.1, 0.0, 0.1, 0.0, 0.1},
-        {0.5, 0.1, 0.0, 0.1, 0.1, 0.1, 0.0, 0.1},
-    };
-    return patterns[std::clamp(type, 0, 8)];
-}
-
 // Paints the primitives `only` lists (all of the page when it lists none) on `painter`.
 void Paint(QPainter& painter, const Page& page, const Style& style, const Transform& t, double pixelsPerMm,
            const std::uint32_t* only, std::size_t count)
@@ -68,10 +51,9 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
                 const double w = widthPx(prim);
                 QPen pen(ToQColor(ps.colour), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
                 if (prim.LineType() > 0) {
-                    const double length = std::max(0.1, double(pattern)) * pixelsPerMm;
                     QVector<qreal> dashes;
-                    for (double part : DashOf(prim.LineType()))
-                        dashes << std::max(0.01, part * length / w);
+                    for (double mm : DashLengthsMm(prim.LineType(), pattern, w / pixelsPerMm))
+                        dashes << mm * pixelsPerMm / w;
                     pen.setDashPattern(dashes);
                     pen.setDashOffset(offset * pixelsPerMm / w);
                     pen.setCapStyle(Qt::FlatCap);

@@ -419,6 +419,40 @@ double StrokeWidthMm(const Primitive& prim, const Style& style)
     return prim.width;
 }
 
+const std::vector<double>& DashOf(int lineType)
+{
+    static const std::vector<double> patterns[HighestLineType + 1] = {
+        {},
+        {0.0, 1.0},
+        {0.5, 0.5},
+        {0.7, 0.3},
+        {0.8, 0.1, 0.0, 0.1},
+        {0.7, 0.1, 0.1, 0.1},
+        {0.5, 0.1, 0.1, 0.1, 0.1, 0.1},
+        {0.7, 0.1, 0.0, 0.1, 0.0, 0.1},
+        {0.5, 0.1, 0.0, 0.1, 0.1, 0.1, 0.0, 0.1},
+    };
+    return patterns[std::clamp(lineType, 0, HighestLineType)];
+}
+
+std::vector<double> DashLengthsMm(int lineType, double patternMm, double widthMm)
+{
+    const double length = std::max(0.1, patternMm);
+    std::vector<double> lengths;
+    for (double part : DashOf(lineType))
+        lengths.push_back(part * length);
+    // Dashes have flat ends, so a dot of no length would not show: it is as long as the line
+    // is wide, as a pen leaves it, and the gap after it gives up that much.
+    for (std::size_t i = 0; i + 1 < lengths.size(); i += 2)
+        if (lengths[i] == 0) {
+            lengths[i] = std::min(widthMm, lengths[i + 1]);
+            lengths[i + 1] -= lengths[i];
+        }
+    for (double& l : lengths)
+        l = std::max(0.01 * widthMm, l);
+    return lengths;
+}
+
 Rgb FillColour(const Primitive& prim, const PrimParams& params, const Style& style)
 {
     const PenStyle& ps = style.pens[prim.pen];

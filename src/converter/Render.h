@@ -69,6 +69,16 @@ Placement Place(const Bounds& picture, const Switches& switches, PageMode mode, 
 // The width a stroke is drawn with: the pen switches' width, else the file's, else the default.
 double StrokeWidthMm(const Primitive& prim, const Style& style);
 
+// Line types 1 to 8 as on and off lengths, in parts of the pattern (0 is a dot); a higher type
+// is drawn as the highest.
+constexpr int HighestLineType = 8;
+const std::vector<double>& DashOf(int lineType);
+
+// A dashed stroke's on and off lengths in mm, as every renderer and writer draws them: the
+// line type's parts of a pattern `patternMm` long (at least 0.1 mm), a dot as long as the
+// line is wide, none shorter than a hundredth of the line's width.
+std::vector<double> DashLengthsMm(int lineType, double patternMm, double widthMm);
+
 // Rows of 0xffRRGGBB pixels that someone else owns.
 struct Pixels {
     std::uint32_t* bits = nullptr;

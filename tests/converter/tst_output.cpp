@@ -22,6 +22,11 @@ namespace {
 // An L of two 1-inch strokes 0.5 mm wide, from the origin to the right and upwards.
 const char* const LShape = "IN;SP1;PW0.5;PA0,0;PD1016,0;PU;PA0,0;PD0,1016;";
 
+// Dashes of 3 mm cut by the soft-clip window into two strokes, which start 0.5 and 1.5 mm into
+// their pattern; a solid line; then a pattern from its start.
+const char* const Dashes = "IN;SP1;IW500,0,1500,1000;LT2,6,1;PA0,200;PD2000,200,2000,400,0,400;PU;LT;PA600,600;"
+                           "PD1400,600;PU;IW;LT5,8,1;PA0,800;PD2000,800;";
+
 Picture Read(const std::string& hpgl, const ReaderOptions& o = {})
 {
     ReadResult r = ReadPlotBytes(hpgl, o);
@@ -205,6 +210,52 @@ std::vector<Point> PostScriptPoints(const std::string& ps, double pageH)
     return points;
 }
 
+// A stroke's dashes as "on off ... from offset" in mm, or "solid", and its ends.
+QString DashText(const QStringList& lengths, double offset, bool flat)
+{
+    QStringList parts;
+    for (const QString& l : lengths)
+        parts << QString::number(l.toDouble(), 'f', 2);
+    return (lengths.isEmpty() ? QString("solid") : parts.join(' ') + " from " + QString::number(offset, 'f', 2)) +
+           (flat ? ", flat" : ", round");
+}
+
+// Each stroke of a PostScript page with the dash and the caps it is stroked with.
+QStringList PostScriptDashes(const std::string& ps)
+{
+    static const QRegularExpression cap("([01]) setlinecap"), dash("\\[([^\\]]*)\\] (\\S+) setdash");
+    QStringList strokes, lengths;
+    double offset = 0;
+    bool flat = false;
+    for (const QString& line : QString::fromStdString(ps).split('\n')) {
+        if (const auto m = cap.match(line); m.hasMatch())
+            flat = m.captured(1) == "0";
+        if (const auto m = dash.match(line); m.hasMatch()) {
+            lengths.clear();
+            for (const QString& pt : m.captured(1).split(' ', Qt::SkipEmptyParts))
+                lengths << QString::number(pt.toDouble() * 25.4 / 72);
+            offset = m.captured(2).toDouble() * 25.4 / 72;
+        }
+        if (line.endsWith(" S"))
+            strokes << DashText(lengths, offset, flat);
+    }
+    return strokes;
+}
+
+// The same of an SVG page's polylines (their group's ends are round).
+QStringList SvgDashes(const std::string& svg)
+{
+    static const QRegularExpression polyline("<polyline[^>]*>"), lengths("stroke-dasharray=\"([^\"]*)\""),
+        offset("stroke-dashoffset=\"([^\"]*)\""), butt("stroke-linecap=\"butt\"");
+    QStringList strokes;
+    for (auto p = polyline.globalMatch(QString::fromStdString(svg)); p.hasNext();) {
+        const QString element = p.next().captured(0);
+        strokes << DashText(lengths.match(element).captured(1).split(' ', Qt::SkipEmptyParts),
+                            offset.match(element).captured(1).toDouble(), butt.match(element).hasMatch());
+    }
+    return strokes;
+}
+
 struct Run {
     int status = -1;
     QString err;
@@ -237,6 +288,10 @@ private slots:
     void softClipHidesOnlyWhatIsOutside_data();
     void softClipHidesOnlyWhatIsOutside();
     void softClipInVectorOutput();
+    void dashesInPageDescriptions_data();
+    void dashesInPageDescriptions();
+    void dotsOfLineTypesShow_data();
+    void dotsOfLineTypesShow();
     void toolkitOnlyWhenNeeded();
     void penSwitchesColourAndWiden();
     void windowPositionAndFit();
@@ -244,7 +299,10 @@ private slots:
     void pcl();
     void hpglOutputReadsBack_data();
     void hpglOutputReadsBack();
+    void hpglOutputKeepsDashes_data();
+    void hpglOutputKeepsDashes();
     void postScriptPagesAndCodes();
+    void postScriptMatchesOurPngThroughGhostscript_data();
     void postScriptMatchesOurPngThroughGhostscript();
     void comparedWithHp2xx();
     void realPlotFiles();
@@ -407,6 +465,72 @@ void OutputTest::softClipInVectorOutput()
     }
 }
 
+// Rows: a page description. Each dashed stroke carries its line type's dashes, where in the
+// pattern it starts and flat ends, as the toolkit paints them; a solid one none, and round ends.
+void OutputTest::dashesInPageDescriptions_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("PostScript") << int(ImageFormat::PostScript);
+    QTest::newRow("SVG") << int(ImageFormat::Svg);
+}
+
+void OutputTest::dashesInPageDescriptions()
+{
+    QFETCH(int, format);
+    StringOutput out;
+    QVERIFY(WriteImage(Read(Dashes), Parse("/FV%"), ImageFormat(format), 300, out).empty());
+    const QStringList strokes =
+        format == int(ImageFormat::PostScript) ? PostScriptDashes(out.bytes) : SvgDashes(out.bytes);
+    QCOMPARE(strokes, QStringList({"3.00 3.00 from 0.50, flat", "3.00 3.00 from 1.50, flat", "solid, round",
+                                   "5.60 0.80 0.80 0.80 from 0.00, flat"}));
+}
+
+// Rows: a line type, and how many marks a line of ten of its patterns leaves: a dot shows
+// as a mark of the pen's width, a dash as a longer one.
+void OutputTest::dotsOfLineTypesShow_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("dots");
+    QTest::addColumn<int>("dashes");
+    QTest::newRow("dots") << 1 << 10 << 0;
+    QTest::newRow("dash, dot") << 4 << 10 << 10;
+    QTest::newRow("dash, dot, dot") << 7 << 20 << 10;
+}
+
+void OutputTest::dotsOfLineTypesShow()
+{
+    QFETCH(int, type);
+    QFETCH(int, dots);
+    QFETCH(int, dashes);
+    // 100 mm of 10 mm patterns with a pen of 0.5 mm, at 200 dpi: a dot is 4 pixels long.
+    const std::string hpgl = "IN;SP1;PW0.5;LT" + std::to_string(type) + ",10,1;PA0,0;PD4000,0;";
+    const QImage image = Png(Read(hpgl), "/FV%", 200);
+    int row = 0, most = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        int ink = 0;
+        for (int x = 0; x < image.width(); ++x)
+            ink += Ink(image, x, y);
+        if (ink > most) {
+            most = ink;
+            row = y;
+        }
+    }
+    int shortMarks = 0, longMarks = 0;
+    for (int x = 0; x < image.width();) {
+        if (!Ink(image, x, row)) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        while (end < image.width() && Ink(image, end, row))
+            ++end;
+        (end - x <= 8 ? shortMarks : longMarks) += 1;
+        x = end;
+    }
+    QCOMPARE(shortMarks, dots);
+    QCOMPARE(longMarks, dashes);
+}
+
 // File output of a line drawing needs nothing of the toolkit: the program does not link it,
 // and without its module it still writes the PNG. Fills and PDF load the module, and say so
 // when it is missing.
@@ -562,6 +686,42 @@ void OutputTest::hpglOutputReadsBack()
     QVERIFY(again.picture.pages[0].primitives.size() >= original.pages[0].primitives.size());
 }
 
+// Rows: an HP-GL device and the line types it sets for Dashes and three strokes more. Read back,
+// its output has the pixels of the file: dashes it cannot start part of the way into their
+// pattern, or whose type it lacks, it draws as pieces.
+void OutputTest::hpglOutputKeepsDashes_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QStringList>("lineTypes");
+    QTest::newRow("HP-GL/2, lengths in mm") << "/F0+" << QStringList{"LT5,8,1;", "LT7,10,1;", "LT5,8,1;", "LT;"};
+    QTest::newRow("HP-GL, lengths in parts of P1-P2")
+        << "/F8" << QStringList{"IP0,0,10000,7500;LT5,2.56;", "LT;", "LT5,2.56;", "LT;"};
+}
+
+void OutputTest::hpglOutputKeepsDashes()
+{
+    QFETCH(QString, part);
+    QFETCH(QStringList, lineTypes);
+    const Picture original =
+        Read(std::string(Dashes) + "PU;LT7,10,1;PA0,1000;PD2000,1000;PU;LT5,8,1;PA0,1200;PD2000,1200;PU;LT;PA0,1400;"
+                                   "PD2000,1400;");
+    StringOutput out;
+    QVERIFY(WriteDevice(original, Parse(part.toStdString()), out).empty());
+    static const QRegularExpression lineType("(?:IP[^;]*;)?LT[^;]*;");
+    QStringList written;
+    for (auto m = lineType.globalMatch(QString::fromStdString(out.bytes)); m.hasNext();)
+        written << m.next().captured(0);
+    QCOMPARE(written, lineTypes);
+    const ReadResult again = ReadPlotBytes(out.bytes);
+    QVERIFY2(again.error.empty(), again.error.c_str());
+    const QImage ours = Png(original, "/FV%", 200), back = Png(again.picture, "/FV%", 200);
+    QVERIFY(std::abs(back.width() - ours.width()) <= 1 && std::abs(back.height() - ours.height()) <= 1); // the grid
+    const double a = Unmatched(ours, back, 1), b = Unmatched(back, ours, 1);
+    qInfo("%s read back vs the file: %.2f%% / %.2f%% of ink unmatched within 1 pixel", qPrintable(part), a * 100,
+          b * 100);
+    QVERIFY(a < 0.02 && b < 0.02);
+}
+
 void OutputTest::postScriptPagesAndCodes()
 {
     const Picture picture = Read(LShape);
@@ -583,12 +743,23 @@ void OutputTest::postScriptPagesAndCodes()
     QVERIFY(b.contains("%%BeginPreview: 80 80 1 80")); // 1.1 inch at 72 dpi, one line per row
 }
 
+void OutputTest::postScriptMatchesOurPngThroughGhostscript_data()
+{
+    QTest::addColumn<QByteArray>("hpgl");
+    QTest::newRow("lines, a circle and a label")
+        << QByteArray(LShape) + "PA500,500;CI300;SP2;PA100,800;SI0.4,0.6;LBRastrex\x03";
+    // The pen is wider than a pixel: the toolkit's thinner dashed lines measure their dashes
+    // along x or y, not along the line, and run long on a slant.
+    QTest::newRow("dashes, clipped and whole") << QByteArray(Dashes) + "PW0.5;LT4,10,1;PA0,1000;PD2000,1500;";
+}
+
 void OutputTest::postScriptMatchesOurPngThroughGhostscript()
 {
     if (QStandardPaths::findExecutable("gs").isEmpty())
         QSKIP("Ghostscript (gs) is not installed");
+    QFETCH(QByteArray, hpgl);
     QTemporaryDir dir;
-    const Picture picture = Read(std::string(LShape) + "PA500,500;CI300;SP2;PA100,800;SI0.4,0.6;LBRastrex\x03");
+    const Picture picture = Read(hpgl.toStdString());
     const Switches s = Parse("/FS");
     StringOutput ps;
     QVERIFY(WriteDevice(picture, s, ps).empty());
