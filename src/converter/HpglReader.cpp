@@ -1056,9 +1056,11 @@ struct HpglReader::State {
             } else {
                 const int t = int(std::fabs(P(0)));
                 lineType = t > 8 ? 0 : t;
-                if (n > 1 && P(1) > 0)
+                // A length comes with its mode (relative unless 1); without one both stay.
+                if (n > 1 && P(1) > 0) {
                     patternLength = P(1);
-                patternMm = n > 2 && P(2) == 1;
+                    patternMm = n > 2 && P(2) == 1;
+                }
             }
             break;
         case Mnemonic('P', 'W'): {

@@ -78,6 +78,8 @@ private slots:
     void drawing_data();
     void drawing();
     void fillsAndCircles();
+    void lineTypeKeepsItsPattern_data();
+    void lineTypeKeepsItsPattern();
     void labelUsesTheStrokeFont();
     void softClipWindow_data();
     void softClipWindow();
@@ -128,6 +130,29 @@ void ReaderTest::drawing()
     QVERIFY2(r.error.empty(), r.error.c_str());
     QCOMPARE(r.stats.unknown + r.stats.malformed, 0u);
     QCOMPARE(Pts(PointsOf(r.picture.pages.at(0), 0)), points);
+}
+
+// Rows: two ways to the same dashed line; the type and the pattern's length in mm must agree.
+void ReaderTest::lineTypeKeepsItsPattern_data()
+{
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::newRow("a type alone keeps a length in mm") << QByteArray("LT7,10,1;LT3;") << QByteArray("LT3,10,1;");
+    QTest::newRow("a type alone keeps a relative length") << QByteArray("LT7,10;LT3;") << QByteArray("LT3,10;");
+    QTest::newRow("a length without a mode is relative") << QByteArray("LT7,10,1;LT3,10;") << QByteArray("LT3,10,0;");
+    QTest::newRow("a negative type is its adaptive twin") << QByteArray("LT-2,5,1;") << QByteArray("LT2,5,1;");
+}
+
+void ReaderTest::lineTypeKeepsItsPattern()
+{
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    auto dash = [](const QByteArray& lt) {
+        const ReadResult r = ReadPlotBytes("IN;SP1;" + lt.toStdString() + "PA0,0;PD1000,0;");
+        const Page& page = r.picture.pages.at(0);
+        return QString("type %1, %2 mm").arg(page.primitives.at(0).LineType()).arg(double(page.ParamsOf(0).param1));
+    };
+    QCOMPARE(dash(a), dash(b));
 }
 
 void ReaderTest::fillsAndCircles()
