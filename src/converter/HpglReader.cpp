@@ -218,6 +218,8 @@ struct HpglReader::State {
     std::vector<double> penWidth = std::vector<double>(PenCount, -1); // mm
     bool widthRelative = false;
     int lineType = 0;
+    bool dotsOnly = false;   // LT0: a dot at each point the pen is put down or sent to
+    bool dottedHere = false; // the dot at the pen's position is drawn
     double patternLength = 4; // % of the diagonal, or mm
     bool patternMm = false;
     FillType fillType = FillType::Solid;
@@ -355,6 +357,7 @@ struct HpglReader::State {
     void EndStroke()
     {
         currentStrokeOpen = false;
+        dottedHere = false;
         dashTravel = 0;
     }
 
@@ -370,12 +373,31 @@ struct HpglReader::State {
             return;
         }
         pageDrawn = true;
-        if (clipping)
+        if (dotsOnly && !inLabel)
+            DotsTo(x, y);
+        else if (clipping)
             DrawClipped(x, y);
         else
             AddSegment(penX, penY, x, y, 0);
         penX = x;
         penY = y;
+    }
+
+    // LT0: the pen leaves a dot where it went down and one at each point, no line between.
+    void DotsTo(double x, double y)
+    {
+        auto dot = [&](double dx, double dy) {
+            if (clipping && !(dx >= window.x0 && dx <= window.x1 && dy >= window.y0 && dy <= window.y1))
+                return;
+            currentStrokeOpen = false;
+            AddSegment(dx, dy, dx, dy, 0);
+            currentStrokeOpen = false;
+        };
+        if (!dottedHere)
+            dot(penX, penY);
+        if (x != penX || y != penY)
+            dot(x, y);
+        dottedHere = true;
     }
 
     // The part of the segment inside the soft-clip window. A line that leaves the window and
@@ -555,6 +577,7 @@ struct HpglReader::State {
         UpdateScaling();
         widthRelative = false;
         lineType = 0;
+        dotsOnly = false;
         patternLength = 4;
         patternMm = false;
         fillType = FillType::Solid;
@@ -1053,9 +1076,11 @@ struct HpglReader::State {
             EndStroke();
             if (n == 0) {
                 lineType = 0;
+                dotsOnly = false;
             } else {
                 const int t = int(std::fabs(P(0)));
                 lineType = t > 8 ? 0 : t;
+                dotsOnly = t == 0;
                 // A length comes with its mode (relative unless 1); without one both stay.
                 if (n > 1 && P(1) > 0) {
                     patternLength = P(1);
