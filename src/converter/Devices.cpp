@@ -333,63 +333,6 @@ Rgb Shown(Rgb c, const Style& style)
     return style.reverse ? Rgb{std::uint8_t(255 - c.r), std::uint8_t(255 - c.g), std::uint8_t(255 - c.b)} : c;
 }
 
-// The on parts of a dash pattern along a polyline, each as the points it runs through (a dot is
-// one point); `lengths` are the pattern's on and off lengths and `start` how far into them the
-// polyline begins, in the units of the points. None when there would be more than `most`.
-std::optional<std::vector<std::vector<Point>>> DashPieces(const std::vector<Point>& pts,
-                                                          const std::vector<double>& lengths, double start,
-                                                          double most)
-{
-    std::vector<std::vector<Point>> pieces;
-    double total = 0, along = 0;
-    for (double l : lengths)
-        total += l;
-    for (std::size_t i = 1; i < pts.size(); ++i)
-        along += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
-    if (!(total > 0) || !(along / total * double(lengths.size()) / 2 <= most))
-        return std::nullopt;
-    if (pts.empty())
-        return pieces;
-    auto add = [&](Point p) {
-        std::vector<Point>& piece = pieces.back();
-        if (piece.empty() || piece.back().x != p.x || piece.back().y != p.y)
-            piece.push_back(p);
-    };
-    std::size_t part = 0;
-    double left = std::fmod(std::max(0.0, start), total); // of the current part
-    while (left > lengths[part]) {
-        left -= lengths[part];
-        part = (part + 1) % lengths.size();
-    }
-    left = lengths[part] - left;
-    if (part % 2 == 0)
-        pieces.emplace_back(1, pts[0]);
-    for (std::size_t i = 1; i < pts.size(); ++i) {
-        const Point a = pts[i - 1], b = pts[i];
-        const double length = std::hypot(b.x - a.x, b.y - a.y);
-        if (length <= 0)
-            continue;
-        double at = 0;
-        while (length - at >= left) {
-            at += left;
-            const Point p{a.x + (b.x - a.x) * at / length, a.y + (b.y - a.y) * at / length};
-            if (part % 2 == 0)
-                add(p);
-            part = (part + 1) % lengths.size();
-            left = lengths[part];
-            if (part % 2 == 0)
-                pieces.emplace_back(1, p);
-        }
-        left -= length - at;
-        if (part % 2 == 0)
-            add(b);
-    }
-    // A dash that would begin where the polyline ends has no length to show.
-    if (part % 2 == 0 && pieces.back().size() == 1)
-        pieces.pop_back();
-    return pieces;
-}
-
 // ------------------------------------------------------------------ PostScript
 
 std::string PsColour(Rgb c)

@@ -23,6 +23,9 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
 
     int lastPen = -1, lastType = -1;
     float lastWidth = -2, lastPattern = -1, lastOffset = -1;
+    std::vector<double> hairDashes; // a dashed line of a pixel or less: its dashes in pixels
+    double hairOffset = 0;
+    std::vector<QPointF> pieceBuffer;
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setBrush(Qt::NoBrush);
     QPainter::CompositionMode lastMode = QPainter::CompositionMode_SourceOver;
@@ -50,13 +53,23 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
                 offset != lastOffset) {
                 const double w = widthPx(prim);
                 QPen pen(ToQColor(ps.colour), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+                hairDashes.clear();
                 if (prim.LineType() > 0) {
-                    QVector<qreal> dashes;
-                    for (double mm : DashLengthsMm(prim.LineType(), pattern, w / pixelsPerMm))
-                        dashes << mm * pixelsPerMm / w;
-                    pen.setDashPattern(dashes);
-                    pen.setDashOffset(offset * pixelsPerMm / w);
+                    const std::vector<double> lengths = DashLengthsMm(prim.LineType(), pattern, w / pixelsPerMm);
                     pen.setCapStyle(Qt::FlatCap);
+                    if (w <= 1) {
+                        // The toolkit dashes lines of a pixel or less along x or y, not along the
+                        // line, so theirs run long on a slant: such lines are cut into their dashes here.
+                        for (double mm : lengths)
+                            hairDashes.push_back(mm * pixelsPerMm);
+                        hairOffset = offset * pixelsPerMm;
+                    } else {
+                        QVector<qreal> dashes;
+                        for (double mm : lengths)
+                            dashes << mm * pixelsPerMm / w;
+                        pen.setDashPattern(dashes);
+                        pen.setDashOffset(offset * pixelsPerMm / w);
+                    }
                 }
                 painter.setPen(pen);
                 painter.setBrush(Qt::NoBrush);
@@ -71,6 +84,20 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
             const PointF* pts = page.points.data() + prim.first;
             for (std::uint32_t i = 0; i < prim.count; ++i)
                 buffer[i] = map(pts[i]);
+            if (!hairDashes.empty()) {
+                std::vector<Point> line(prim.count);
+                for (std::uint32_t i = 0; i < prim.count; ++i)
+                    line[i] = {buffer[i].x(), buffer[i].y()};
+                if (const auto pieces = DashPieces(line, hairDashes, hairOffset, 1e6)) {
+                    for (const std::vector<Point>& piece : *pieces) {
+                        pieceBuffer.clear();
+                        for (const Point& q : piece)
+                            pieceBuffer.push_back(QPointF(q.x, q.y));
+                        painter.drawPolyline(pieceBuffer.data(), int(pieceBuffer.size()));
+                    }
+                    continue;
+                }
+            }
             if (prim.count == 1)
                 painter.drawPoint(buffer[0]);
             else

@@ -1,6 +1,7 @@
 #include "converter/Render.h"
 
 #include <algorithm>
+#include <optional>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -451,6 +452,60 @@ std::vector<double> DashLengthsMm(int lineType, double patternMm, double widthMm
     for (double& l : lengths)
         l = std::max(0.01 * widthMm, l);
     return lengths;
+}
+
+std::optional<std::vector<std::vector<Point>>> DashPieces(const std::vector<Point>& pts,
+                                                          const std::vector<double>& lengths, double start,
+                                                          double most)
+{
+    std::vector<std::vector<Point>> pieces;
+    double total = 0, along = 0;
+    for (double l : lengths)
+        total += l;
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        along += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
+    if (!(total > 0) || !(along / total * double(lengths.size()) / 2 <= most))
+        return std::nullopt;
+    if (pts.empty())
+        return pieces;
+    auto add = [&](Point p) {
+        std::vector<Point>& piece = pieces.back();
+        if (piece.empty() || piece.back().x != p.x || piece.back().y != p.y)
+            piece.push_back(p);
+    };
+    std::size_t part = 0;
+    double left = std::fmod(std::max(0.0, start), total); // of the current part
+    while (left > lengths[part]) {
+        left -= lengths[part];
+        part = (part + 1) % lengths.size();
+    }
+    left = lengths[part] - left;
+    if (part % 2 == 0)
+        pieces.emplace_back(1, pts[0]);
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        const Point a = pts[i - 1], b = pts[i];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length <= 0)
+            continue;
+        double at = 0;
+        while (length - at >= left) {
+            at += left;
+            const Point p{a.x + (b.x - a.x) * at / length, a.y + (b.y - a.y) * at / length};
+            if (part % 2 == 0)
+                add(p);
+            part = (part + 1) % lengths.size();
+            left = lengths[part];
+            if (part % 2 == 0)
+                pieces.emplace_back(1, p);
+        }
+        left -= length - at;
+        if (part % 2 == 0)
+            add(b);
+    }
+    // A dash that would begin where the polyline ends has no length to show.
+    if (part % 2 == 0 && pieces.back().size() == 1)
+        pieces.pop_back();
+    return pieces;
 }
 
 Rgb FillColour(const Primitive& prim, const PrimParams& params, const Style& style)

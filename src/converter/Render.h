@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -78,6 +79,13 @@ const std::vector<double>& DashOf(int lineType);
 // line type's parts of a pattern `patternMm` long (at least 0.1 mm), a dot as long as the
 // line is wide, none shorter than a hundredth of the line's width.
 std::vector<double> DashLengthsMm(int lineType, double patternMm, double widthMm);
+
+// The on parts of a dash pattern along a polyline, each as the points it runs through;
+// `lengths` are the pattern's on and off lengths and `start` how far into them the polyline
+// begins, in the units of the points. None when there would be more than `most`.
+std::optional<std::vector<std::vector<Point>>> DashPieces(const std::vector<Point>& pts,
+                                                          const std::vector<double>& lengths, double start,
+                                                          double most);
 
 // Rows of 0xffRRGGBB pixels that someone else owns.
 struct Pixels {

@@ -748,9 +748,9 @@ void OutputTest::postScriptMatchesOurPngThroughGhostscript_data()
     QTest::addColumn<QByteArray>("hpgl");
     QTest::newRow("lines, a circle and a label")
         << QByteArray(LShape) + "PA500,500;CI300;SP2;PA100,800;SI0.4,0.6;LBRastrex\x03";
-    // The pen is wider than a pixel: the toolkit's thinner dashed lines measure their dashes
-    // along x or y, not along the line, and run long on a slant.
+    // Dashes wider than a pixel are the toolkit's; thinner ones, on a slant, are cut by us.
     QTest::newRow("dashes, clipped and whole") << QByteArray(Dashes) + "PW0.5;LT4,10,1;PA0,1000;PD2000,1500;";
+    QTest::newRow("thin dashes on a slant") << QByteArray("IN;SP1;PW0.2;LT2,4,1;PA0,0;PD4000,1000;PU;PA0,200;PD1000,4200;");
 }
 
 void OutputTest::postScriptMatchesOurPngThroughGhostscript()
