@@ -3,6 +3,7 @@
 #include "converter/StrokeFont.h"
 
 #include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -218,6 +219,15 @@ struct HpglReader::State {
     std::vector<double> penWidth = std::vector<double>(PenCount, -1); // mm
     bool widthRelative = false;
     int lineType = 0;
+    // What LT; put aside for LT99: the line type, its pattern and where the pen was.
+    struct SavedLineType {
+        int type = 0;
+        bool dots = false;
+        double length = 4;
+        bool mm = false;
+        double x = 0, y = 0;
+    };
+    std::optional<SavedLineType> savedLineType;
     bool dotsOnly = false;   // LT0: a dot at each point the pen is put down or sent to
     bool dottedHere = false; // the dot at the pen's position is drawn
     double patternLength = 4; // % of the diagonal, or mm
@@ -361,6 +371,9 @@ struct HpglReader::State {
         dashTravel = 0;
     }
 
+    // Labels and symbols are drawn in solid lines whatever the line type.
+    int StrokeType() const { return inLabel ? 0 : lineType; }
+
     double PatternLengthMm() const { return patternMm ? patternLength : patternLength / 100 * Diagonal() / UnitsPerMm; }
 
     // A drawn segment from the current position to (x, y), plotter units.
@@ -406,7 +419,7 @@ struct HpglReader::State {
     {
         double ax = penX, ay = penY, bx = x, by = y;
         const double travelled = dashTravel;
-        if (lineType > 0)
+        if (StrokeType() > 0)
             dashTravel += std::hypot(x - penX, y - penY);
         if (!ClipSegment(window, ax, ay, bx, by)) {
             currentStrokeOpen = false;
@@ -414,7 +427,7 @@ struct HpglReader::State {
         }
         if (ax != penX || ay != penY)
             currentStrokeOpen = false;
-        AddSegment(ax, ay, bx, by, lineType > 0 ? travelled + std::hypot(ax - penX, ay - penY) : 0);
+        AddSegment(ax, ay, bx, by, StrokeType() > 0 ? travelled + std::hypot(ax - penX, ay - penY) : 0);
         if (bx != x || by != y)
             currentStrokeOpen = false;
     }
@@ -431,8 +444,8 @@ struct HpglReader::State {
             p.kind = PrimKind::Stroke;
             p.pen = std::uint8_t(pen);
             p.width = float(CurrentWidthMm());
-            p.mode = std::uint8_t(lineType);
-            if (lineType > 0) {
+            p.mode = std::uint8_t(StrokeType());
+            if (StrokeType() > 0) {
                 const double length = PatternLengthMm();
                 const double start = dashFrom > 0 && length > 0 ? std::fmod(dashFrom / UnitsPerMm, length) : 0;
                 current.params.push_back({std::uint32_t(current.primitives.size()), float(length), float(start)});
@@ -578,6 +591,7 @@ struct HpglReader::State {
         widthRelative = false;
         lineType = 0;
         dotsOnly = false;
+        savedLineType.reset();
         patternLength = 4;
         patternMm = false;
         fillType = FillType::Solid;
@@ -1075,9 +1089,22 @@ struct HpglReader::State {
         case Mnemonic('L', 'T'):
             EndStroke();
             if (n == 0) {
+                if (lineType > 0 || dotsOnly)
+                    savedLineType = SavedLineType{lineType, dotsOnly, patternLength, patternMm, penX, penY};
                 lineType = 0;
                 dotsOnly = false;
+            } else if (int(P(0)) == 99) {
+                // Back to the line type LT; put aside, while the lines are solid and the pen
+                // has not moved since.
+                if (lineType == 0 && !dotsOnly && savedLineType && savedLineType->x == penX &&
+                    savedLineType->y == penY) {
+                    lineType = savedLineType->type;
+                    dotsOnly = savedLineType->dots;
+                    patternLength = savedLineType->length;
+                    patternMm = savedLineType->mm;
+                }
             } else {
+                savedLineType.reset();
                 const int t = int(std::fabs(P(0)));
                 lineType = t > 8 ? 0 : t;
                 dotsOnly = t == 0;

@@ -80,8 +80,8 @@ private slots:
     void fillsAndCircles();
     void lineTypeKeepsItsPattern_data();
     void lineTypeKeepsItsPattern();
-    void lineTypeZeroDotsThePoints_data();
-    void lineTypeZeroDotsThePoints();
+    void whatLineTypesDraw_data();
+    void whatLineTypesDraw();
     void labelUsesTheStrokeFont();
     void softClipWindow_data();
     void softClipWindow();
@@ -143,11 +143,13 @@ void ReaderTest::lineTypeKeepsItsPattern_data()
     QTest::newRow("a type alone keeps a relative length") << QByteArray("LT7,10;LT3;") << QByteArray("LT3,10;");
     QTest::newRow("a length without a mode is relative") << QByteArray("LT7,10,1;LT3,10;") << QByteArray("LT3,10,0;");
     QTest::newRow("a negative type is its adaptive twin") << QByteArray("LT-2,5,1;") << QByteArray("LT2,5,1;");
+    QTest::newRow("LT99 brings back what LT; put aside") << QByteArray("LT2,5,1;LT;LT99;") << QByteArray("LT2,5,1;");
+    QTest::newRow("but not once the pen has moved") << QByteArray("LT2,5,1;LT;PA500,500;LT99;") << QByteArray("LT;");
 }
 
-// Rows: HP-GL after "IN;SP1;" with line type 0, and every primitive it leaves (see Describe;
+// Rows: HP-GL after "IN;SP1;" under a line type, and every primitive it leaves (see Describe;
 // a dot is a stroke of no length, as PD to the pen's own place draws it).
-void ReaderTest::lineTypeZeroDotsThePoints_data()
+void ReaderTest::whatLineTypesDraw_data()
 {
     QTest::addColumn<QByteArray>("hpgl");
     QTest::addColumn<QString>("primitives");
@@ -156,11 +158,13 @@ void ReaderTest::lineTypeZeroDotsThePoints_data()
     QTest::newRow("LT; draws lines again") << QByteArray("LT0;PA0,0;PD100,0;LT;PD200,0;") << "0,0 0,0 | 100,0 100,0 | 100,0 200,0";
     QTest::newRow("only the dots inside the window")
         << QByteArray("IW50,-10,150,10;LT0;PA0,0;PD100,0,200,0;") << "100,0 100,0";
+    QTest::newRow("labels are drawn solid under a dashed type")
+        << QByteArray("LT2,1,1;IW0,0,1000,150;PA100,100;SI0.5,0.5;LBA\x03") << "100,100 125,150 | 275,150 300,100";
     QTest::newRow("labels are drawn in lines")
         << QByteArray("LT0;IW0,0,1000,150;PA100,100;SI0.5,0.5;LBA\x03") << "100,100 125,150 | 275,150 300,100";
 }
 
-void ReaderTest::lineTypeZeroDotsThePoints()
+void ReaderTest::whatLineTypesDraw()
 {
     QFETCH(QByteArray, hpgl);
     QFETCH(QString, primitives);
