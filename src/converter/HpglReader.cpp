@@ -223,12 +223,15 @@ struct HpglReader::State {
     struct SavedLineType {
         int type = 0;
         bool dots = false;
+        bool adaptive = false;
         double length = 4;
         bool mm = false;
         double x = 0, y = 0;
     };
     std::optional<SavedLineType> savedLineType;
     bool dotsOnly = false;   // LT0: a dot at each point the pen is put down or sent to
+    bool adaptive = false;   // a negative line type: each line holds whole patterns
+    double vectorLength = 0; // plotter units: the line being drawn, before the window cuts it
     bool dottedHere = false; // the dot at the pen's position is drawn
     double patternLength = 4; // % of the diagonal, or mm
     bool patternMm = false;
@@ -386,6 +389,7 @@ struct HpglReader::State {
             return;
         }
         pageDrawn = true;
+        vectorLength = std::hypot(x - penX, y - penY);
         if (dotsOnly && !inLabel)
             DotsTo(x, y);
         else if (clipping)
@@ -427,7 +431,9 @@ struct HpglReader::State {
         }
         if (ax != penX || ay != penY)
             currentStrokeOpen = false;
-        AddSegment(ax, ay, bx, by, StrokeType() > 0 ? travelled + std::hypot(ax - penX, ay - penY) : 0);
+        // An adaptive pattern starts afresh with each line.
+        const double into = std::hypot(ax - penX, ay - penY);
+        AddSegment(ax, ay, bx, by, StrokeType() > 0 ? (adaptive ? into : travelled + into) : 0);
         if (bx != x || by != y)
             currentStrokeOpen = false;
     }
@@ -437,6 +443,9 @@ struct HpglReader::State {
     void AddSegment(double fx, double fy, double tx, double ty, double dashFrom)
     {
         const PointF to = Emit(tx, ty);
+        const bool adapted = adaptive && StrokeType() > 0;
+        if (adapted)
+            currentStrokeOpen = false; // each line a stroke of its own, with its own pattern
         if (!currentStrokeOpen) {
             if (!Room(2))
                 return;
@@ -446,7 +455,12 @@ struct HpglReader::State {
             p.width = float(CurrentWidthMm());
             p.mode = std::uint8_t(StrokeType());
             if (StrokeType() > 0) {
-                const double length = PatternLengthMm();
+                double length = PatternLengthMm();
+                if (adapted && length > 0) {
+                    // As many whole patterns as come nearest to the asked length.
+                    const double line = vectorLength / UnitsPerMm;
+                    length = line / std::max(1.0, std::round(line / length));
+                }
                 const double start = dashFrom > 0 && length > 0 ? std::fmod(dashFrom / UnitsPerMm, length) : 0;
                 current.params.push_back({std::uint32_t(current.primitives.size()), float(length), float(start)});
             }
@@ -591,6 +605,7 @@ struct HpglReader::State {
         widthRelative = false;
         lineType = 0;
         dotsOnly = false;
+        adaptive = false;
         savedLineType.reset();
         patternLength = 4;
         patternMm = false;
@@ -1090,9 +1105,10 @@ struct HpglReader::State {
             EndStroke();
             if (n == 0) {
                 if (lineType > 0 || dotsOnly)
-                    savedLineType = SavedLineType{lineType, dotsOnly, patternLength, patternMm, penX, penY};
+                    savedLineType = SavedLineType{lineType, dotsOnly, adaptive, patternLength, patternMm, penX, penY};
                 lineType = 0;
                 dotsOnly = false;
+                adaptive = false;
             } else if (int(P(0)) == 99) {
                 // Back to the line type LT; put aside, while the lines are solid and the pen
                 // has not moved since.
@@ -1100,6 +1116,7 @@ struct HpglReader::State {
                     savedLineType->y == penY) {
                     lineType = savedLineType->type;
                     dotsOnly = savedLineType->dots;
+                    adaptive = savedLineType->adaptive;
                     patternLength = savedLineType->length;
                     patternMm = savedLineType->mm;
                 }
@@ -1108,6 +1125,7 @@ struct HpglReader::State {
                 const int t = int(std::fabs(P(0)));
                 lineType = t > 8 ? 0 : t;
                 dotsOnly = t == 0;
+                adaptive = lineType > 0 && P(0) < 0;
                 // A length comes with its mode (relative unless 1); without one both stay.
                 if (n > 1 && P(1) > 0) {
                     patternLength = P(1);

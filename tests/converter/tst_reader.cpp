@@ -44,16 +44,18 @@ QString Pts(const std::vector<PointF>& pts)
     return list.join(' ');
 }
 
-// Every primitive of a page: a stroke's points (and where its dashes start, in mm), a fill's
-// or a further ring's box.
-QString Describe(const Page& page)
+// Every primitive of a page: a stroke's points (and where its dashes start, in mm, and when
+// asked "@" its pattern's length), a fill's or a further ring's box.
+QString Describe(const Page& page, bool showPatterns = false)
 {
     QStringList list;
     for (std::size_t i = 0; i < page.primitives.size(); ++i) {
         const Primitive& p = page.primitives[i];
         const std::vector<PointF> pts = PointsOf(page, i);
         if (p.kind == PrimKind::Stroke) {
-            list << Pts(pts) + (p.LineType() ? QString(" ~%1").arg(double(page.ParamsOf(std::uint32_t(i)).param2)) : "");
+            const PrimParams dash = page.ParamsOf(std::uint32_t(i));
+            list << Pts(pts) + (p.LineType() ? QString(" ~%1").arg(double(dash.param2)) : "") +
+                        (p.LineType() && showPatterns ? QString(" @%1").arg(double(dash.param1)) : "");
             continue;
         }
         Bounds b;
@@ -142,7 +144,7 @@ void ReaderTest::lineTypeKeepsItsPattern_data()
     QTest::newRow("a type alone keeps a length in mm") << QByteArray("LT7,10,1;LT3;") << QByteArray("LT3,10,1;");
     QTest::newRow("a type alone keeps a relative length") << QByteArray("LT7,10;LT3;") << QByteArray("LT3,10;");
     QTest::newRow("a length without a mode is relative") << QByteArray("LT7,10,1;LT3,10;") << QByteArray("LT3,10,0;");
-    QTest::newRow("a negative type is its adaptive twin") << QByteArray("LT-2,5,1;") << QByteArray("LT2,5,1;");
+
     QTest::newRow("LT99 brings back what LT; put aside") << QByteArray("LT2,5,1;LT;LT99;") << QByteArray("LT2,5,1;");
     QTest::newRow("but not once the pen has moved") << QByteArray("LT2,5,1;LT;PA500,500;LT99;") << QByteArray("LT;");
 }
@@ -158,6 +160,11 @@ void ReaderTest::whatLineTypesDraw_data()
     QTest::newRow("LT; draws lines again") << QByteArray("LT0;PA0,0;PD100,0;LT;PD200,0;") << "0,0 0,0 | 100,0 100,0 | 100,0 200,0";
     QTest::newRow("only the dots inside the window")
         << QByteArray("IW50,-10,150,10;LT0;PA0,0;PD100,0,200,0;") << "100,0 100,0";
+    // Lines of 25 and 30 mm: patterns of 12.5 mm (two) and 10 mm (three) come nearest to 11.
+    QTest::newRow("an adaptive type fits whole patterns to each line")
+        << QByteArray("LT-2,11,1;PA0,0;PD1000,0,1000,1200;") << "0,0 1000,0 ~0 @12.5 | 1000,0 1000,1200 ~0 @10";
+    QTest::newRow("and to the part of a line the window lets through")
+        << QByteArray("IW0,0,500,100;LT-2,11,1;PA0,0;PD1000,0;") << "0,0 500,0 ~0 @12.5";
     QTest::newRow("labels are drawn solid under a dashed type")
         << QByteArray("LT2,1,1;IW0,0,1000,150;PA100,100;SI0.5,0.5;LBA\x03") << "100,100 125,150 | 275,150 300,100";
     QTest::newRow("labels are drawn in lines")
@@ -170,7 +177,7 @@ void ReaderTest::whatLineTypesDraw()
     QFETCH(QString, primitives);
     const ReadResult r = ReadPlotBytes("IN;SP1;" + hpgl.toStdString());
     QVERIFY2(r.error.empty(), r.error.c_str());
-    QCOMPARE(Describe(r.picture.pages.at(0)), primitives);
+    QCOMPARE(Describe(r.picture.pages.at(0), true), primitives);
 }
 
 void ReaderTest::lineTypeKeepsItsPattern()
