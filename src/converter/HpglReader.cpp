@@ -219,13 +219,15 @@ struct HpglReader::State {
     std::vector<double> penWidth = std::vector<double>(PenCount, -1); // mm
     bool widthRelative = false;
     int lineType = 0;
-    // What LT; put aside for LT99: the line type, its pattern and where the pen was.
+    // What LT; put aside for LT99: the line type, its pattern, how far into it the line had got
+    // and where the pen was.
     struct SavedLineType {
         int type = 0;
         bool dots = false;
         bool adaptive = false;
         double length = 4;
         bool mm = false;
+        double travel = 0; // of the pattern, for the next line
         double x = 0, y = 0;
     };
     std::optional<SavedLineType> savedLineType;
@@ -245,7 +247,10 @@ struct HpglReader::State {
     // so that the window turns with the drawing as P1 and P2 do.
     bool clipping = false;
     Window window;
-    double dashTravel = 0; // plotter units drawn since the pen went down, while clipping
+    // Plotter units drawn of the current dash pattern: a plotter carries the unused part of a
+    // pattern over to the next line, also after the pen was lifted; the commands that change
+    // the line or the coordinates start it afresh.
+    double dashTravel = 0;
     int symbol = 0;        // SM: the character drawn at each point, 0 for none
     // Labels.
     double charWidth = 0.19 * 400, charHeight = 0.27 * 400; // plotter units
@@ -371,7 +376,6 @@ struct HpglReader::State {
     {
         currentStrokeOpen = false;
         dottedHere = false;
-        dashTravel = 0;
     }
 
     // Labels and symbols are drawn in solid lines whatever the line type.
@@ -389,13 +393,18 @@ struct HpglReader::State {
             return;
         }
         pageDrawn = true;
-        vectorLength = std::hypot(x - penX, y - penY);
+        // Where in its pattern a dashed line starts; an adaptive pattern starts afresh with each line.
+        const bool dashed = StrokeType() > 0;
+        vectorLength = dashed ? std::hypot(x - penX, y - penY) : 0;
+        const double from = dashed && !adaptive ? dashTravel : 0;
+        if (dashed && !adaptive)
+            dashTravel += vectorLength;
         if (dotsOnly && !inLabel)
             DotsTo(x, y);
         else if (clipping)
-            DrawClipped(x, y);
+            DrawClipped(x, y, from);
         else
-            AddSegment(penX, penY, x, y, 0);
+            AddSegment(penX, penY, x, y, from);
         penX = x;
         penY = y;
     }
@@ -417,23 +426,19 @@ struct HpglReader::State {
         dottedHere = true;
     }
 
-    // The part of the segment inside the soft-clip window. A line that leaves the window and
-    // comes back is a stroke of its own, whose dashes go on where the pen had got to.
-    void DrawClipped(double x, double y)
+    // The part of the segment inside the soft-clip window, the segment starting `from` into its
+    // dash pattern. A line that leaves the window and comes back is a stroke of its own, whose
+    // dashes go on where the pen had got to.
+    void DrawClipped(double x, double y, double from)
     {
         double ax = penX, ay = penY, bx = x, by = y;
-        const double travelled = dashTravel;
-        if (StrokeType() > 0)
-            dashTravel += std::hypot(x - penX, y - penY);
         if (!ClipSegment(window, ax, ay, bx, by)) {
             currentStrokeOpen = false;
             return;
         }
         if (ax != penX || ay != penY)
             currentStrokeOpen = false;
-        // An adaptive pattern starts afresh with each line.
-        const double into = std::hypot(ax - penX, ay - penY);
-        AddSegment(ax, ay, bx, by, StrokeType() > 0 ? (adaptive ? into : travelled + into) : 0);
+        AddSegment(ax, ay, bx, by, StrokeType() > 0 ? from + std::hypot(ax - penX, ay - penY) : 0);
         if (bx != x || by != y)
             currentStrokeOpen = false;
     }
@@ -597,6 +602,7 @@ struct HpglReader::State {
 
     void Defaults()
     {
+        dashTravel = 0;
         absolute = true;
         polygonMode = false;
         polygon.clear();
@@ -961,6 +967,44 @@ struct HpglReader::State {
             return;
         }
         const std::size_t n = N();
+        // The line's dash pattern starts afresh after these ...
+        switch (command) {
+        case Mnemonic('P', 'W'):
+        case Mnemonic('W', 'U'):
+        case Mnemonic('I', 'P'):
+        case Mnemonic('I', 'R'):
+        case Mnemonic('S', 'C'):
+        case Mnemonic('I', 'W'):
+        case Mnemonic('R', 'O'):
+            dashTravel = 0;
+            break;
+        default:
+            break;
+        }
+        // ... and these draw with a pattern of their own, then leave the line's where it was.
+        struct KeepPattern {
+            double& travel;
+            double kept;
+            ~KeepPattern() { travel = kept; }
+        };
+        std::optional<KeepPattern> keep;
+        switch (command) {
+        case Mnemonic('C', 'I'):
+        case Mnemonic('E', 'A'):
+        case Mnemonic('E', 'P'):
+        case Mnemonic('E', 'R'):
+        case Mnemonic('E', 'W'):
+        case Mnemonic('F', 'P'):
+        case Mnemonic('P', 'M'):
+        case Mnemonic('R', 'A'):
+        case Mnemonic('R', 'R'):
+        case Mnemonic('W', 'G'):
+            keep.emplace(KeepPattern{dashTravel, dashTravel});
+            dashTravel = 0;
+            break;
+        default:
+            break;
+        }
         switch (command) {
         case Mnemonic('P', 'A'):
         case Mnemonic('P', 'D'):
@@ -977,6 +1021,7 @@ struct HpglReader::State {
             break;
         case Mnemonic('S', 'P'):
             EndStroke();
+            dashTravel = 0;
             pen = n ? int(std::clamp(P(0), 0.0, double(PenCount - 1))) : 0;
             break;
         case Mnemonic('C', 'I'): {
@@ -1105,7 +1150,8 @@ struct HpglReader::State {
             EndStroke();
             if (n == 0) {
                 if (lineType > 0 || dotsOnly)
-                    savedLineType = SavedLineType{lineType, dotsOnly, adaptive, patternLength, patternMm, penX, penY};
+                    savedLineType =
+                        SavedLineType{lineType, dotsOnly, adaptive, patternLength, patternMm, dashTravel, penX, penY};
                 lineType = 0;
                 dotsOnly = false;
                 adaptive = false;
@@ -1119,9 +1165,11 @@ struct HpglReader::State {
                     adaptive = savedLineType->adaptive;
                     patternLength = savedLineType->length;
                     patternMm = savedLineType->mm;
+                    dashTravel = savedLineType->travel;
                 }
             } else {
                 savedLineType.reset();
+                dashTravel = 0;
                 const int t = int(std::fabs(P(0)));
                 lineType = t > 8 ? 0 : t;
                 dotsOnly = t == 0;

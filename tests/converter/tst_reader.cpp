@@ -165,6 +165,16 @@ void ReaderTest::whatLineTypesDraw_data()
         << QByteArray("LT-2,11,1;PA0,0;PD1000,0,1000,1200;") << "0,0 1000,0 ~0 @12.5 | 1000,0 1000,1200 ~0 @10";
     QTest::newRow("and to the part of a line the window lets through")
         << QByteArray("IW0,0,500,100;LT-2,11,1;PA0,0;PD1000,0;") << "0,0 500,0 ~0 @12.5";
+    // 100 plotter units are 2.5 mm: the second line starts that far into its 4 mm pattern.
+    QTest::newRow("the pattern goes on after the pen is lifted")
+        << QByteArray("LT2,4,1;PA0,0;PD100,0;PU;PA0,100;PD100,100;") << "0,0 100,0 ~0 @4 | 0,100 100,100 ~2.5 @4";
+    QTest::newRow("another pen starts it afresh")
+        << QByteArray("LT2,4,1;PA0,0;PD100,0;SP2;PU;PA0,100;PD100,100;") << "0,0 100,0 ~0 @4 | 0,100 100,100 ~0 @4";
+    QTest::newRow("a rectangle between has its own and leaves the line's")
+        << QByteArray("LT2,4,1;PA0,0;PD100,0;PU;PA500,500;EA600,600;PU;PA0,100;PD100,100;")
+        << "0,0 100,0 ~0 @4 | 500,500 600,500 600,600 500,600 500,500 ~0 @4 | 0,100 100,100 ~2.5 @4";
+    QTest::newRow("LT99 brings back where the pattern had got to")
+        << QByteArray("LT2,4,1;PA0,0;PD100,0;LT;LT99;PU;PA0,100;PD100,100;") << "0,0 100,0 ~0 @4 | 0,100 100,100 ~2.5 @4";
     QTest::newRow("labels are drawn solid under a dashed type")
         << QByteArray("LT2,1,1;IW0,0,1000,150;PA100,100;SI0.5,0.5;LBA\x03") << "100,100 125,150 | 275,150 300,100";
     QTest::newRow("labels are drawn in lines")
