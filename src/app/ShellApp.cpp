@@ -42,16 +42,15 @@ TStartOptions ParseStartOptions(const std::vector<std::string>& arguments)
 std::vector<std::string> StartArguments(int argc, char** argv)
 {
 #ifdef _WIN32
-    (void)argc;
-    (void)argv;
-    std::vector<std::string> arguments;
-    const QStringList wide = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < wide.size(); ++i)
-        arguments.push_back(wide[i].toStdString());
-    return arguments;
-#else
-    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+    if (QCoreApplication::instance()) {
+        std::vector<std::string> arguments;
+        const QStringList wide = QCoreApplication::arguments();
+        for (qsizetype i = 1; i < wide.size(); ++i)
+            arguments.push_back(wide[i].toStdString());
+        return arguments;
+    }
 #endif
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
 }
 
 std::string UsageText()

@@ -22,9 +22,10 @@ struct TStartOptions {
 };
 // `arguments` without the program and without the toolkit's own options.
 TStartOptions ParseStartOptions(const std::vector<std::string>& arguments);
-// The arguments after the program's name, once the application has taken the toolkit's own
-// options out of argv: on Windows the wide command line as UTF-8, which is what settings hold;
-// elsewhere their bytes as given, since a file name need not be UTF-8.
+// The arguments after the program's name (once an application exists, without the toolkit's
+// own options, which it takes out of argv): on Windows, with an application, the wide command
+// line as UTF-8, which is what settings hold; otherwise their bytes as given, since a file
+// name need not be UTF-8.
 std::vector<std::string> StartArguments(int argc, char** argv);
 // The text of --help and of --version (which says where the help pages are).
 std::string UsageText();

@@ -4,11 +4,9 @@
 #include <QDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -33,7 +31,7 @@ bool HasDisplay()
 int main(int argc, char** argv)
 {
     // --help and --version need no display: answered before the toolkit starts.
-    const varko::TStartOptions early = varko::ParseStartOptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    const varko::TStartOptions early = varko::ParseStartOptions(varko::StartArguments(argc, argv));
     if (early.help || early.version) {
         QCoreApplication core(argc, argv);
         std::string programDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();

@@ -19,12 +19,6 @@ struct TConfigLine {
     int index = 0; // margin set 0..4 or pen 1..40 of the array lines
 };
 
-// A one-value line keeps all that follows its key: a text typed with a bar in it comes back whole.
-std::string Value(std::string_view line)
-{
-    return ValueAfterKey(line);
-}
-
 template <auto Member>
 std::string FormatText(const TConfigTarget& t, int)
 {
@@ -33,7 +27,7 @@ std::string FormatText(const TConfigTarget& t, int)
 template <auto Member>
 void StoreText(TConfigTarget& t, std::string_view line, int)
 {
-    t.s.*Member = Value(line);
+    t.s.*Member = ValueAfterKey(line);
 }
 template <auto Member>
 TConfigLine Text(const char* key)
@@ -49,7 +43,7 @@ std::string FormatBool(const TConfigTarget& t, int)
 template <bool TSettings::*Member>
 void StoreBool(TConfigTarget& t, std::string_view line, int)
 {
-    t.s.*Member = ParseBoolean(Value(line));
+    t.s.*Member = ParseBoolean(ValueAfterKey(line));
 }
 template <bool TSettings::*Member>
 TConfigLine Bool(const char* key)
@@ -65,7 +59,7 @@ std::string FormatInt(const TConfigTarget& t, int)
 template <std::int16_t TSettings::*Member>
 void StoreInt(TConfigTarget& t, std::string_view line, int)
 {
-    t.s.*Member = ParseInteger(Value(line));
+    t.s.*Member = ParseInteger(ValueAfterKey(line));
 }
 template <std::int16_t TSettings::*Member>
 TConfigLine Int(const char* key)
@@ -81,7 +75,7 @@ std::string FormatCommand(const TConfigTarget& t, int)
 template <CommandNumber TSettings::*Member>
 void StoreCommand(TConfigTarget& t, std::string_view line, int)
 {
-    t.s.*Member = ParseCommand(Value(line));
+    t.s.*Member = ParseCommand(ValueAfterKey(line));
 }
 template <CommandNumber TSettings::*Member>
 TConfigLine Command(const char* key)
@@ -101,7 +95,7 @@ TConfigLine RastrexLocLine()
 {
     return {"RastrexLoc", &FormatText<&TSettings::RastrexLoc>,
             [](TConfigTarget& t, std::string_view line, int) {
-                t.s.RastrexLoc = Value(line);
+                t.s.RastrexLoc = ValueAfterKey(line);
                 if (!t.s.RastrexLoc.empty())
                     t.s.RastrexLocated = true;
             }};
@@ -112,7 +106,7 @@ TConfigLine RunModeLine()
 {
     return {"RastreRunModeSave", &FormatCommand<&TSettings::RastreRunModeSave>,
             [](TConfigTarget& t, std::string_view line, int) {
-                const CommandNumber command = ParseCommand(Value(line));
+                const CommandNumber command = ParseCommand(ValueAfterKey(line));
                 t.s.RastreRunModeSave = command;
                 if (command == 715 || command == 105 || command == 106)
                     t.s.RunMode = static_cast<std::int16_t>(RunModeForCommand(command));
@@ -122,19 +116,19 @@ TConfigLine RunModeLine()
 TConfigLine PrintPlotterLine()
 {
     return {"ParamPrintPlotter", [](const TConfigTarget& t, int) { return t.ParamPrintPlotter.str(); },
-            [](TConfigTarget& t, std::string_view line, int) { t.ParamPrintPlotter = Value(line); }};
+            [](TConfigTarget& t, std::string_view line, int) { t.ParamPrintPlotter = ValueAfterKey(line); }};
 }
 
 TConfigLine DisplayTypeLine()
 {
     return {"ParamDisplayType", [](const TConfigTarget& t, int) { return t.ParamDisplayType.str(); },
-            [](TConfigTarget& t, std::string_view line, int) { t.ParamDisplayType = Value(line); }};
+            [](TConfigTarget& t, std::string_view line, int) { t.ParamDisplayType = ValueAfterKey(line); }};
 }
 
 TConfigLine OptResMenuLine()
 {
     return {"OptResMenu", [](const TConfigTarget& t, int) { return std::string(BooleanText(t.OptResMenu)); },
-            [](TConfigTarget& t, std::string_view line, int) { t.OptResMenu = ParseBoolean(Value(line)); }};
+            [](TConfigTarget& t, std::string_view line, int) { t.OptResMenu = ParseBoolean(ValueAfterKey(line)); }};
 }
 
 // "MArginArray [i]|Width|Height|LeftMargin|TopMargin|FormFeed|BoxWindow|ReverseImage"
