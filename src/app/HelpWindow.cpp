@@ -1,7 +1,6 @@
 #include "app/HelpWindow.h"
 
 #include "core/WinTypes.h"
-#include "resources/Pictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -239,7 +238,6 @@ THelpWindow::THelpWindow() : QWidget(nullptr, Qt::Window)
 {
     // Closing help never ends Varko, and help left open does not keep it running.
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowIcon(TamroIcon());
     setWindowTitle(QStringLiteral("Varko Help"));
 
     back_ = ToolButton(this, QStringLiteral("&Back"), QStyle::SP_ArrowBack);
@@ -293,8 +291,13 @@ THelpWindow::~THelpWindow() = default;
 
 void THelpWindow::Show(const HelpRequest& request)
 {
-    set_ = std::make_unique<THelpSet>(QString::fromStdString(request.helpFile));
-    browser_->SetHelpSet(set_.get());
+    // The pages' titles and words are read once per folder; a folder that had a problem is
+    // looked at again, since it may have been mended.
+    const QString asked = QDir::cleanPath(QString::fromStdString(request.helpFile));
+    if (!set_ || set_->Folder() != asked || !set_->Problem().isEmpty()) {
+        set_ = std::make_unique<THelpSet>(asked);
+        browser_->SetHelpSet(set_.get());
+    }
     const QString folder = QDir::toNativeSeparators(set_->Folder());
     if (!set_->Problem().isEmpty()) {
         ShowReport(QStringLiteral("Help is not available"),

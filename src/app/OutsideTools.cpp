@@ -286,9 +286,7 @@ void RunPrinterSetup(QWidget* owner)
     QPageSetupDialog dialog(&printer, owner);
     dialog.setWindowTitle(QStringLiteral("Printer Setup - ") + info.printerName());
     HideWhatIsNotKept(dialog);
-    if (owner)
-        dialog.setWindowModality(Qt::WindowModal);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecModal(dialog) != QDialog::Accepted)
         return;
     if (!KeepPrinterOptions(info.printerName().toStdString(), PrinterOptionsOf(printer), true))
         MessageBox(owner, IoFailureText, ErrorCaption, MB_ICONHAND);

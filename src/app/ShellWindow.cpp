@@ -129,8 +129,8 @@ void TShellWindow::SetupWindow()
     setWindowTitle(QString::fromUtf8(VersionText));
     ApplyMenuDefaults();
 
-    // Putting the mask into its edit raises the change notification: the matching list is
-    // filled here already, and the configuration counts as changed until the next line.
+    // Putting the mask into its edit raises the change notification; the first listing waits
+    // for ListAtStart, and the configuration counts as changed until the next line.
     MaskEdit->SetText(settings_.FileMask.str());
     PathDisplay->SetText(settings_.PlotFilePath.str());
     settings_.ConfigChanged = false;

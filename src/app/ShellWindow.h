@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace varko {
 
@@ -45,7 +44,6 @@ public:
     TBrowser& Browser() { return *browser_; }
     TAutoPlot& AutoPlot() { return *autoPlot_; }
     TConfigurationCommands& Configuration() { return *configuration_; }
-
 
     // Control objects, in the order the window creates them.
     TStatic* ConfigLabel;      // 747

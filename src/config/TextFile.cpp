@@ -340,8 +340,7 @@ int TTextFile::Commit()
 {
     if (!replacing_ || !file_)
         return EBADF;
-    errno = 0;
-    int status = std::fflush(file_) == 0 ? SyncToDevice(file_) : LastError();
+    int status = Flush();
 
     // The new file takes over the old one's permissions before it takes its place.
     std::error_code ec;

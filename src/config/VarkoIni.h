@@ -22,10 +22,6 @@ std::filesystem::path ConfigDirectory();
 std::filesystem::path VarkoIniPath(const std::filesystem::path& directory);
 std::filesystem::path RecentListPath(const std::filesystem::path& directory);
 
-// The value of a "key|value" line of VARKO.INI or the recent list: everything after the first
-// "|" (a path may itself hold "|"), or the whole line when it has none.
-std::string ValueAfterKey(std::string_view line);
-
 // At setup, before any configuration is loaded: sets s.ConfigFileName to the configuration
 // VARKO.INI names and returns true, so the caller loads it without the dialog. When the file
 // is missing or names nothing usable, s.ConfigFileName = s.ProgramDir + "DEFAULT.VKC" and it

@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include "core/WinTypes.h"
+#include "platform/ModalDialog.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -132,10 +133,7 @@ int MessageBox(QWidget* owner, std::string_view text, std::string_view caption, 
         box.installEventFilter(&blocker);
 
     FitCaption(box, box.windowTitle());
-    // Modal to its window, as dialogs are: the help window stays usable while a box waits.
-    if (box.parentWidget())
-        box.setWindowModality(Qt::WindowModal);
-    box.exec();
+    ExecModal(box);
     const auto clicked = box.standardButton(box.clickedButton());
     for (const Choice& choice : choices)
         if (choice.button == clicked)

@@ -24,8 +24,11 @@ int ExecDialog(TDialog& dialog)
     dialog.RunSetup();
     if (Hook())
         return Hook()(dialog);
-    // Modal to the window it belongs to, not to the whole program: windows of their own, such
-    // as the help window, stay usable while a dialog waits for its answer.
+    return ExecModal(dialog);
+}
+
+int ExecModal(QDialog& dialog)
+{
     if (dialog.parentWidget())
         dialog.setWindowModality(Qt::WindowModal);
     return dialog.exec();
