@@ -48,9 +48,8 @@ void Summary(std::ostream& err, const ReadStats& stats)
 }
 
 // A spool file for the print service: the /T name, or a fresh one in the temporary directory.
-std::string SpoolFile(const Switches& s, bool& made)
+std::string SpoolFile(const Switches& s)
 {
-    made = false;
     if (!s.tempFile.empty())
         return s.tempFile;
     const char* dir = std::getenv("TMPDIR");
@@ -59,7 +58,6 @@ std::string SpoolFile(const Switches& s, bool& made)
     if (fd < 0)
         return {};
     ::close(fd);
-    made = true;
     return pattern;
 }
 
@@ -91,8 +89,7 @@ int WriteBytes(const Picture& picture, const Switches& s, const std::string& plo
     const PrintQueue queue = FindQueue(d);
     if (queue.name.empty())
         return Fail(err, queue.error);
-    bool made = false;
-    const std::string spool = SpoolFile(s, made);
+    const std::string spool = SpoolFile(s);
     if (spool.empty())
         return Fail(err, "cannot make a temporary file for the print job");
     std::string error;
@@ -105,10 +102,9 @@ int WriteBytes(const Picture& picture, const Switches& s, const std::string& plo
             error = out.Error();
     }
     if (error.empty())
-        error = SubmitRawJob(spool, queue.name, 1, Basename(plotFile));
+        error = SubmitRawJob(spool, queue.name, Basename(plotFile));
     if (!s.tempForced)
         std::remove(spool.c_str());
-    (void)made;
     return error.empty() ? 0 : Fail(err, error);
 }
 

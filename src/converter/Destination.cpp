@@ -273,13 +273,9 @@ PrintQueue FindQueue(const Destination& destination)
     return queue;
 }
 
-std::string SubmitRawJob(const std::string& file, const std::string& queue, int copies, const std::string& title)
+std::string SubmitRawJob(const std::string& file, const std::string& queue, const std::string& title)
 {
-    std::vector<std::string> arguments = {"-d", queue, "-o", "raw", "-t", title};
-    if (copies > 1)
-        arguments.insert(arguments.end(), {"-n", std::to_string(copies)});
-    arguments.insert(arguments.end(), {"--", file});
-    const ClientRun run = RunClient("lp", arguments);
+    const ClientRun run = RunClient("lp", {"-d", queue, "-o", "raw", "-t", title, "--", file});
     if (!run.started)
         return "the print service cannot be reached (lp did not start)";
     if (run.exitCode != 0)

@@ -52,6 +52,6 @@ struct PrintQueue {
 PrintQueue FindQueue(const Destination& destination);
 
 // Hands `file` to the print service as a raw job; returns an error text or empty.
-std::string SubmitRawJob(const std::string& file, const std::string& queue, int copies, const std::string& title);
+std::string SubmitRawJob(const std::string& file, const std::string& queue, const std::string& title);
 
 } // namespace rastrex

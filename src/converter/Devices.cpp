@@ -287,11 +287,6 @@ std::string PrepareRaster(const Sheet& sheet, const Style& style, double dpiX, d
     return {};
 }
 
-std::string Codes(const std::string& text)
-{
-    return ControlCodeBytes(text);
-}
-
 // ------------------------------------------------------------------ vector paths
 
 // Calls `stroke(points, prim, params)` and `fill(rings, prim, params)` with points in page inches
@@ -834,7 +829,7 @@ std::string WritePcx(const Sheet& sheet, const Picture& picture, const Switches&
     h.push_back(0);
     h.push_back(char(kind == PcxKind::Colour24 ? 3 : kind == PcxKind::FourPlane ? 4 : 1));
     Put16le(h, unsigned(bytesPerLine));
-    Put16le(h, kind == PcxKind::Mono ? 1 : 1);
+    Put16le(h, 1); // colour or monochrome palette
     h.resize(128, '\0');
     if (!out.Write(h))
         return out.Error();
@@ -924,7 +919,7 @@ std::string WriteDevice(const Picture& picture, const Switches& s, Output& out)
 {
     const Device& d = s.device;
     const int softwareCopies = s.hardwareCopies ? 1 : s.copies;
-    if (!s.prefix.empty() && !out.Write(Codes(s.prefix)))
+    if (!s.prefix.empty() && !out.Write(ControlCodeBytes(s.prefix)))
         return out.Error();
     std::string error;
     switch (d.family) {
@@ -959,7 +954,7 @@ std::string WriteDevice(const Picture& picture, const Switches& s, Output& out)
     }
     if (!error.empty())
         return error;
-    if (!s.suffix.empty() && !out.Write(Codes(s.suffix)))
+    if (!s.suffix.empty() && !out.Write(ControlCodeBytes(s.suffix)))
         return out.Error();
     return {};
 }

@@ -160,6 +160,7 @@ std::string ReadStats::Summary() const
 
 struct HpglReader::State {
     ReaderOptions options;
+    double grid; // plotter units between the points a picture may hold
     ReadStats stats;
     Picture picture;
     std::string error;
@@ -268,7 +269,7 @@ struct HpglReader::State {
     Page current;
     std::size_t totalPoints = 0;
 
-    explicit State(ReaderOptions o) : options(o)
+    explicit State(ReaderOptions o) : options(o), grid(UnitsPerInch / o.internalDpi)
     {
         // A point takes at least four bytes of the file ("1,1,"), a primitive at least eight.
         // Room that is never written costs address space only.
@@ -335,7 +336,6 @@ struct HpglReader::State {
         case 270: rx = y; ry = -x; break;
         default: break;
         }
-        const double grid = UnitsPerInch / options.internalDpi;
         if (grid != 1.0) {
             rx = std::round(rx / grid) * grid;
             ry = std::round(ry / grid) * grid;
@@ -869,7 +869,6 @@ struct HpglReader::State {
     void Begin(int c)
     {
         command = c;
-        ++stats.commands;
         params.clear();
         badParams = false;
         pendingX = false;
@@ -969,6 +968,7 @@ struct HpglReader::State {
         const std::size_t n = N();
         // The line's dash pattern starts afresh after these ...
         switch (command) {
+        case Mnemonic('S', 'P'):
         case Mnemonic('P', 'W'):
         case Mnemonic('W', 'U'):
         case Mnemonic('I', 'P'):
@@ -982,12 +982,7 @@ struct HpglReader::State {
             break;
         }
         // ... and these draw with a pattern of their own, then leave the line's where it was.
-        struct KeepPattern {
-            double& travel;
-            double kept;
-            ~KeepPattern() { travel = kept; }
-        };
-        std::optional<KeepPattern> keep;
+        bool ownPattern = false;
         switch (command) {
         case Mnemonic('C', 'I'):
         case Mnemonic('E', 'A'):
@@ -999,12 +994,14 @@ struct HpglReader::State {
         case Mnemonic('R', 'A'):
         case Mnemonic('R', 'R'):
         case Mnemonic('W', 'G'):
-            keep.emplace(KeepPattern{dashTravel, dashTravel});
-            dashTravel = 0;
+            ownPattern = true;
             break;
         default:
             break;
         }
+        const double linePattern = dashTravel;
+        if (ownPattern)
+            dashTravel = 0;
         switch (command) {
         case Mnemonic('P', 'A'):
         case Mnemonic('P', 'D'):
@@ -1021,7 +1018,6 @@ struct HpglReader::State {
             break;
         case Mnemonic('S', 'P'):
             EndStroke();
-            dashTravel = 0;
             pen = n ? int(std::clamp(P(0), 0.0, double(PenCount - 1))) : 0;
             break;
         case Mnemonic('C', 'I'): {
@@ -1223,7 +1219,6 @@ struct HpglReader::State {
                 picture.pens.colour[p] = DefaultPenColour(p);
             }
             picture.pens.colourSet[p] = true;
-            picture.hpgl2 = true;
             break;
         }
         case Mnemonic('I', 'P'):
@@ -1365,7 +1360,7 @@ struct HpglReader::State {
             break;
         case Mnemonic('L', 'O'): {
             const int lo = n ? int(P(0)) : 1;
-            if ((lo >= 1 && lo <= 9) || (lo >= 11 && lo <= 19 && lo != 20))
+            if ((lo >= 1 && lo <= 9) || (lo >= 11 && lo <= 19))
                 labelOrigin = lo;
             else
                 Malformed();
@@ -1409,9 +1404,6 @@ struct HpglReader::State {
             }
             for (std::size_t i = 0; i + 5 < n; i += 6)
                 Bezier(&params[i], command == Mnemonic('B', 'R'));
-            break;
-        case Mnemonic('B', 'P'):
-            picture.hpgl2 = true;
             break;
         case Mnemonic('N', 'P'):
         case Mnemonic('C', 'T'):
@@ -1474,12 +1466,15 @@ struct HpglReader::State {
         case Mnemonic('B', 'L'):
         case Mnemonic('L', 'M'):
         case Mnemonic('I', 'V'):
+        case Mnemonic('B', 'P'):
         case NoOp:
             break; // understood, and nothing to draw
         default:
             Unknown();
             break;
         }
+        if (ownPattern)
+            dashTravel = linePattern;
     }
 
     void Bezier(const double* q, bool relative)
@@ -1899,15 +1894,8 @@ struct HpglReader::State {
             default:
                 break;
             }
-            EndStroke();
-            // A page drawn on is a page, as at PG, even when the soft-clip window hid all of it.
-            if (pageDrawn) {
-                if (Recording())
-                    picture.pages.push_back(std::move(current));
-                ++pageIndex;
-            }
+            NewPage();
         }
-        stats.pagesSeen = pageIndex;
         ReadResult result;
         result.stats = stats;
         if (error.empty()) {

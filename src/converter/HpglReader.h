@@ -35,11 +35,9 @@ struct ReaderOptions {
 };
 
 struct ReadStats {
-    std::uint64_t commands = 0;
     std::uint64_t unknown = 0;
     std::uint64_t malformed = 0;
     std::map<std::string, std::uint64_t> unknownNames; // the first few dozen kinds
-    int pagesSeen = 0;
 
     // One line for stderr, or empty when nothing was skipped.
     std::string Summary() const;

@@ -40,13 +40,6 @@ struct Bounds {
         if (p.y < minY) minY = p.y;
         if (p.y > maxY) maxY = p.y;
     }
-    void Add(const Bounds& b)
-    {
-        if (b.Empty())
-            return;
-        Add(PointF{b.minX, b.minY});
-        Add(PointF{b.maxX, b.maxY});
-    }
     float Width() const { return Empty() ? 0 : maxX - minX; }
     float Height() const { return Empty() ? 0 : maxY - minY; }
 };
@@ -112,7 +105,6 @@ struct FilePens {
 struct Picture {
     std::vector<Page> pages;
     FilePens pens;
-    bool hpgl2 = false; // the file used HP-GL/2 commands
 };
 
 } // namespace rastrex

@@ -20,11 +20,6 @@ inline QColor ToQColor(Rgb c)
     return QColor(c.r, c.g, c.b);
 }
 
-inline QTransform ToQTransform(const Transform& t)
-{
-    return QTransform(t.m11, t.m12, t.m21, t.m22, t.dx, t.dy);
-}
-
 inline Transform FromQTransform(const QTransform& t)
 {
     return Transform(t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy());

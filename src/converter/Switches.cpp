@@ -14,20 +14,17 @@ constexpr std::size_t MaxSwitchPart = 8192;
 constexpr std::size_t MaxCode = 256;
 constexpr std::size_t MaxSvgaMode = 9;
 
-// The resolution devices: what they take and what they use when given none.
+// The resolution devices and the resolutions they take.
 struct ResolutionRule {
     std::string_view base;
     bool pair; // i and ",j"
     int min, max;
-    int defaultX, defaultY;
 };
 
 const ResolutionRule ResolutionRules[] = {
-    {"/F8", false, 75, 1016, 1016, 1016},  {"/F0-!", false, 75, 1200, 600, 600},
-    {"/F0-", false, 75, 1200, 600, 600},   {"/F0!", false, 75, 1200, 600, 600},
-    {"/F0", false, 75, 1200, 600, 600},    {"/F0+!", false, 75, 600, 300, 300},
-    {"/F0+", false, 75, 600, 300, 300},    {"/FY", true, 10, 1016, 72, 72},
-    {"/FS", true, 75, 600, 300, 300},      {"/FZ", true, 75, 600, 100, 100},
+    {"/F8", false, 75, 1016},  {"/F0-!", false, 75, 1200}, {"/F0-", false, 75, 1200}, {"/F0!", false, 75, 1200},
+    {"/F0", false, 75, 1200},  {"/F0+!", false, 75, 600},  {"/F0+", false, 75, 600},  {"/FY", true, 10, 1016},
+    {"/FS", true, 75, 600},    {"/FZ", true, 75, 600},
 };
 
 const ResolutionRule* RuleOf(std::string_view base)
@@ -266,17 +263,14 @@ Lengths MatchDevice(const Context&, std::string_view rest)
             const int i = std::atoi(std::string(rest.substr(base.size(), a)).c_str());
             const bool iOk = a <= 5 && i >= rule->min && i <= rule->max;
             const std::size_t afterI = base.size() + a;
-            bool anyPair = false;
             if (rule->pair && afterI < rest.size() && rest[afterI] == ',') {
                 const std::size_t dj = Digits(rest, afterI + 1);
                 for (std::size_t b = dj; b >= 1; --b) {
                     const int j = std::atoi(std::string(rest.substr(afterI + 1, b)).c_str());
                     const bool ok = iOk && b <= 5 && j >= rule->min && j <= rule->max;
                     (ok ? inRange : outOfRange).push_back(afterI + 1 + b);
-                    anyPair = true;
                 }
             }
-            (void)anyPair;
             (iOk ? inRange : outOfRange).push_back(afterI);
         }
         out.insert(out.end(), inRange.begin(), inRange.end());
@@ -626,7 +620,6 @@ void ApplyColours(std::string_view t, Switches& s)
         }
         ++pen;
     }
-    s.pensColoured = true;
 }
 
 void ApplyShades(std::string_view t, Switches& s)
@@ -637,7 +630,6 @@ void ApplyShades(std::string_view t, Switches& s)
             s.pens[pen].shade = ShadeOfCode(c);
         ++pen;
     }
-    s.pensShaded = true;
 }
 
 void ApplyWidths(std::string_view t, Switches& s)
@@ -658,12 +650,10 @@ void ApplyWidths(std::string_view t, Switches& s)
         else
             p.widthDots = std::atoi(code.c_str() + 1);
     }
-    s.pensWidened = true;
 }
 
 void ApplyMargins(std::string_view t, Switches& s)
 {
-    s.margins = true;
     std::size_t i = 0;
     if (i < t.size() && t[i] == 'B')
         s.boxWindow = true, ++i;

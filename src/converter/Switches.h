@@ -75,7 +75,6 @@ struct Switches {
     int tilesX = 1, tilesY = 1;
     double tileOverlap = 0;
     std::vector<PenSetting> pens = std::vector<PenSetting>(41); // index = pen number 1..40
-    bool pensColoured = false, pensShaded = false, pensWidened = false;
     std::string prefix, suffix; // the /J and /K texts as typed
     bool magnify = false;
     bool fitThenMagnify = false;
@@ -83,7 +82,6 @@ struct Switches {
     int originCorner = 0; // 0 default; 1 top left, 2 bottom left, 3 bottom right, 4 top right
     bool originMirrored = false;
     ScaleFit scale = ScaleFit::None;
-    bool margins = false;
     bool boxWindow = false, noFormFeed = false, reverseImage = false;
     bool window = false;
     double windowW = 0, windowH = 0, marginLeft = 0, marginTop = 0; // inches
