@@ -120,7 +120,7 @@ int RunVarko(const std::vector<std::string>& args, const UiHooks& hooks, std::os
         if (display && hooks.display) {
             ReadResult failed;
             failed.error = parsed.error;
-            hooks.display(failed, parsed.switches, plotFile);
+            hooks.display(std::move(failed), parsed.switches, plotFile);
         }
         return Fail(err, parsed.error, UsageError);
     }
@@ -137,7 +137,7 @@ int RunVarko(const std::vector<std::string>& args, const UiHooks& hooks, std::os
             err << "rastrexw: " << read.error << "\n";
         if (!hooks.display)
             return Fail(err, "this build has no display");
-        return hooks.display(read, s, plotFile);
+        return hooks.display(std::move(read), s, plotFile);
     }
     if (!read.error.empty())
         return Fail(err, read.error);
@@ -209,7 +209,7 @@ int RunConventional(const std::vector<std::string>& args, const UiHooks& hooks, 
             err << "rastrexw: " << read.error << "\n";
         if (!hooks.display)
             return Fail(err, "this build has no display; use --output");
-        return hooks.display(read, s, file);
+        return hooks.display(std::move(read), s, file);
     }
     if (!read.error.empty())
         return Fail(err, read.error);

@@ -20,7 +20,7 @@ namespace rastrex {
 struct UiHooks {
     // Shows the picture (or, when `result.error` is set, that error) in a window; returns the
     // exit status.
-    std::function<int(const ReadResult& result, const Switches& switches, const std::string& file)> display;
+    std::function<int(ReadResult&& result, const Switches& switches, const std::string& file)> display; // takes the picture over
     // Prints through the system's printing; returns an error text, empty on success.
     std::function<std::string(const Picture& picture, const Switches& switches, const std::string& file)> print;
     // Writes a PDF file; returns an error text, empty on success.

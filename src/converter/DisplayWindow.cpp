@@ -236,7 +236,7 @@ void DisplayWindow::keyPressEvent(QKeyEvent* event)
     }
 }
 
-int RunDisplay(const ReadResult& result, const Switches& switches, const std::string& file)
+int RunDisplay(ReadResult result, const Switches& switches, const std::string& file)
 {
     if (!result.error.empty()) {
         QMessageBox box(QMessageBox::Critical, "rastrexw",
@@ -244,7 +244,7 @@ int RunDisplay(const ReadResult& result, const Switches& switches, const std::st
         box.exec();
         return 1;
     }
-    DisplayWindow window(result.picture, switches, file);
+    DisplayWindow window(std::move(result.picture), switches, file);
     const char* show = std::getenv("VARKO_SHOW_COMMAND");
     const int command = show ? std::atoi(show) : 1;
     if (command == 2)

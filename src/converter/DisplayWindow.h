@@ -69,7 +69,7 @@ private:
 
 // Shows the window as VARKO_SHOW_COMMAND asks (1 normal, 2 minimized, 3 maximized) and runs
 // until it is closed; an error is shown in a message box instead. Returns the exit status.
-int RunDisplay(const struct ReadResult& result, const Switches& switches, const std::string& file);
+int RunDisplay(struct ReadResult result, const Switches& switches, const std::string& file);
 
 // Prints on the default printer (or the queue named like the port, or into a PDF file for a
 // file destination) through Qt's printing; returns an error text, empty on success.

@@ -37,10 +37,10 @@ void EnsureApplication(bool needScreen)
     g_app = std::make_unique<QApplication>(g_argc, g_argv);
 }
 
-int Display(const ReadResult& result, const Switches& switches, const std::string& file)
+int Display(ReadResult&& result, const Switches& switches, const std::string& file)
 {
     EnsureApplication(true);
-    return RunDisplay(result, switches, file);
+    return RunDisplay(std::move(result), switches, file);
 }
 
 std::string Print(const Picture& picture, const Switches& switches, const std::string& file)

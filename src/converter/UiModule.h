@@ -14,7 +14,7 @@ namespace rastrex {
 
 struct UiModule {
     int version = 0; // UiModuleVersion of the module's build
-    int (*display)(const ReadResult& result, const Switches& switches, const std::string& file) = nullptr;
+    int (*display)(ReadResult&& result, const Switches& switches, const std::string& file) = nullptr;
     std::string (*print)(const Picture& picture, const Switches& switches, const std::string& file) = nullptr;
     std::string (*pdf)(const Picture& picture, const Switches& switches, const std::string& path, double dpi) = nullptr;
     const Painting* painting = nullptr;
@@ -22,7 +22,7 @@ struct UiModule {
 };
 
 // The program and the module come from one build; a module of another is refused.
-constexpr int UiModuleVersion = 1;
+constexpr int UiModuleVersion = 2;
 constexpr const char* UiModuleFile = "rastrexw-qt.so";
 constexpr const char* UiModuleEntry = "rastrexw_ui_module";
 

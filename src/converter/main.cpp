@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     mallopt(M_ARENA_MAX, 2);
     std::vector<std::string> args(argv + 1, argv + argc);
     rastrex::UiHooks hooks;
-    hooks.display = [](const rastrex::ReadResult& result, const rastrex::Switches& switches, const std::string& file) {
+    hooks.display = [](rastrex::ReadResult&& result, const rastrex::Switches& switches, const std::string& file) {
         if (!HasDisplay()) {
             std::cerr << "rastrexw: no display to show " << file
                       << " on (DISPLAY is not set); use --output to write a file\n";
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
             std::cerr << "rastrexw: " << error << "\n";
             return 1;
         }
-        return ui->display(result, switches, file);
+        return ui->display(std::move(result), switches, file);
     };
     hooks.print = [](const rastrex::Picture& picture, const rastrex::Switches& switches, const std::string& file) {
         std::string error;
