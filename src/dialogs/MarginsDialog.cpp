@@ -70,8 +70,6 @@ void TMarginsDialog::Setup()
     TSettings& s = Settings();
     // A set number from a damaged file is never used as an index.
     s.MarginIndex = static_cast<std::int16_t>(ShownMarginSet(s.MarginIndex));
-    setsAtOpening_ = s.MarginArray;
-    indexAtOpening_ = s.MarginIndex;
     changed_ = false;
     ShowSelectedSet();
 }
@@ -127,8 +125,8 @@ bool TMarginsDialog::CancelWork()
     // The selected set goes back with the sets, so the dialog, the saved file and the switch
     // of the last OK all name the same set.
     TSettings& s = Settings();
-    s.MarginArray = setsAtOpening_;
-    s.MarginIndex = indexAtOpening_;
+    s.MarginArray = Opened().MarginArray;
+    s.MarginIndex = static_cast<std::int16_t>(ShownMarginSet(Opened().MarginIndex));
     return true;
 }
 

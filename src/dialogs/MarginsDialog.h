@@ -2,7 +2,6 @@
 
 #include "dialogs/OptionDialog.h"
 
-#include <array>
 
 namespace varko {
 
@@ -24,8 +23,6 @@ private:
     void StoreChecks(TMarginRecord& set);
     void Select(int set);
 
-    std::array<TMarginRecord, MarginSetCount> setsAtOpening_;
-    std::int16_t indexAtOpening_ = 0;
     bool changed_ = false;
 };
 

@@ -140,6 +140,8 @@ protected:
     void EnableControl(int controlId, bool on);
 
     std::vector<TSpinPair>& SpinPairs() { return spins_; }
+    // The settings as the dialog found them, before its setup.
+    const TSettings& Opened() const { return opened_; }
 
 private:
     struct TBinding {

@@ -61,7 +61,6 @@ void TPenDialog::Setup()
     TSettings& s = Settings();
     // A pen number from a damaged file is never used as an index.
     s.PenNum = ShownPen(s.PenNum);
-    tableAtOpening_ = s.PenArray;
     changed_ = false;
     ShowCurrentPen();
 }
@@ -123,7 +122,7 @@ bool TPenDialog::CancelWork()
                    "Pen Configuration has changed", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
     // A reset by a Default button is undone too, though it asked nothing of Cancel.
-    Settings().PenArray = tableAtOpening_;
+    Settings().PenArray = Opened().PenArray;
     return true;
 }
 

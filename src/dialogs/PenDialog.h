@@ -24,7 +24,6 @@ private:
     void SetOpacity(bool opaque);
     void ResetAll(const char* caption, const char* question, void (*reset)(TPenTable&));
 
-    TPenTable tableAtOpening_{}; // for Cancel
     bool changed_ = false;
 };
 
