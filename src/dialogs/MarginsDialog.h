@@ -2,7 +2,6 @@
 
 #include "dialogs/OptionDialog.h"
 
-
 namespace varko {
 
 // "Set Windows / Margins" (704): five margin sets, one shown at a time, and the margins switch
