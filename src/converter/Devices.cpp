@@ -201,12 +201,6 @@ void PcxRle(const unsigned char* data, std::size_t n, std::string& out)
     }
 }
 
-const std::array<std::array<int, 3>, 16> SixteenColours = {{
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},     {170, 0, 170},
-    {170, 85, 0},    {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
-}};
-
 enum class PcxKind { Colour24, FourPlane, Mono };
 
 std::string PcxBand(const Pixels& image, int y0, PcxKind kind, int bytesPerLine)
@@ -232,18 +226,9 @@ std::string PcxBand(const Pixels& image, int y0, PcxKind kind, int bytesPerLine)
             PcxRle(plane.data(), plane.size(), out);
         } else {
             std::vector<int> index = std::vector<int>(std::size_t(w));
-            for (int x = 0; x < w; ++x) {
-                int best = 0;
-                long bestD = -1;
-                for (int i = 0; i < 16; ++i) {
-                    const long dr = RedOf(px[x]) - SixteenColours[i][0], dg = GreenOf(px[x]) - SixteenColours[i][1],
-                               db = BlueOf(px[x]) - SixteenColours[i][2];
-                    const long d = dr * dr + dg * dg + db * db;
-                    if (bestD < 0 || d < bestD)
-                        bestD = d, best = i;
-                }
-                index[std::size_t(x)] = best;
-            }
+            for (int x = 0; x < w; ++x)
+                index[std::size_t(x)] =
+                    NearestOfSixteen(Rgb{std::uint8_t(RedOf(px[x])), std::uint8_t(GreenOf(px[x])), std::uint8_t(BlueOf(px[x]))});
             for (int bit = 0; bit < 4; ++bit) {
                 std::fill(plane.begin(), plane.end(), 0);
                 for (int x = 0; x < w; ++x) {
@@ -822,9 +807,10 @@ std::string WritePcx(const Sheet& sheet, const Picture& picture, const Switches&
     Put16le(h, unsigned(d.dpiX));
     Put16le(h, unsigned(d.dpiY));
     for (int i = 0; i < 16; ++i) {
-        const auto& c = kind == PcxKind::Mono ? (i == 0 ? SixteenColours[0] : SixteenColours[15]) : SixteenColours[std::size_t(i)];
-        for (int k = 0; k < 3; ++k)
-            h.push_back(char(c[std::size_t(k)]));
+        const Rgb c = kind == PcxKind::Mono ? (i == 0 ? SixteenColours[0] : SixteenColours[15]) : SixteenColours[std::size_t(i)];
+        h.push_back(char(c.r));
+        h.push_back(char(c.g));
+        h.push_back(char(c.b));
     }
     h.push_back(0);
     h.push_back(char(kind == PcxKind::Colour24 ? 3 : kind == PcxKind::FourPlane ? 4 : 1));

@@ -17,26 +17,6 @@
 namespace rastrex {
 namespace {
 
-Rgb NearestOfSixteen(Rgb c)
-{
-    static const int planes[16][3] = {
-        {0, 0, 0},       {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},     {170, 0, 170},
-        {170, 85, 0},    {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-        {255, 85, 85},   {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
-    };
-    int best = 0;
-    long bestDistance = -1;
-    for (int i = 0; i < 16; ++i) {
-        const long dr = c.r - planes[i][0], dg = c.g - planes[i][1], db = c.b - planes[i][2];
-        const long d = dr * dr + dg * dg + db * db;
-        if (bestDistance < 0 || d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    return Rgb{std::uint8_t(planes[best][0]), std::uint8_t(planes[best][1]), std::uint8_t(planes[best][2])};
-}
-
 Rgb Grey(Rgb c, bool shade)
 {
     const int l = (c.r * 299 + c.g * 587 + c.b * 114) / 1000;
@@ -300,7 +280,7 @@ Style ResolveStyle(const Picture& picture, const Switches& switches, bool monoch
         if (style.monochrome)
             s.colour = Grey(s.colour, switches.colourToShade);
         else if (switches.colourMark == '`')
-            s.colour = NearestOfSixteen(s.colour);
+            s.colour = SixteenColours[std::size_t(NearestOfSixteen(s.colour))];
     }
     // A width from the pen switches wins over the file's own; the file's wins over the default.
     for (int p = 1; p <= 40; ++p)
@@ -408,6 +388,28 @@ Placement Place(const Bounds& picture, const Switches& s, PageMode mode, double 
         }
     }
     return result;
+}
+
+const std::array<Rgb, 16> SixteenColours = {{
+    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},     {170, 0, 170},
+    {170, 85, 0},    {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
+    {255, 85, 85},   {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
+}};
+
+int NearestOfSixteen(Rgb c)
+{
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < 16; ++i) {
+        const Rgb p = SixteenColours[std::size_t(i)];
+        const long dr = c.r - p.r, dg = c.g - p.g, db = c.b - p.b;
+        const long d = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
 }
 
 double StrokeWidthMm(const Primitive& prim, const Style& style)

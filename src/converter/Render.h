@@ -67,6 +67,11 @@ constexpr double A4Height = 11.69;
 Placement Place(const Bounds& picture, const Switches& switches, PageMode mode, double paperW = A4Width,
                 double paperH = A4Height);
 
+// The sixteen colours of the four-plane devices, and the index of the one nearest to `c`
+// (the first of equals).
+extern const std::array<Rgb, 16> SixteenColours;
+int NearestOfSixteen(Rgb c);
+
 // The width a stroke is drawn with: the pen switches' width, else the file's, else the default.
 double StrokeWidthMm(const Primitive& prim, const Style& style);
 

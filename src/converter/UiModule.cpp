@@ -18,15 +18,6 @@ int g_argc = 1;
 char* g_argv[] = {const_cast<char*>("rastrexw"), nullptr};
 std::unique_ptr<QApplication> g_app;
 
-bool HasDisplay()
-{
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
-}
-
 void EnsureApplication(bool needScreen)
 {
     if (g_app)

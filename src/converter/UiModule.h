@@ -8,6 +8,7 @@
 #include "converter/Render.h"
 #include "converter/Switches.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace rastrex {
@@ -25,6 +26,16 @@ struct UiModule {
 constexpr int UiModuleVersion = 2;
 constexpr const char* UiModuleFile = "rastrexw-qt.so";
 constexpr const char* UiModuleEntry = "rastrexw_ui_module";
+
+// Whether a window can be shown: a display, or a platform asked for by name.
+inline bool HasDisplay()
+{
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
 
 } // namespace rastrex
 

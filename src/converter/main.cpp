@@ -21,15 +21,6 @@
 
 namespace {
 
-bool HasDisplay()
-{
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
-}
-
 std::string ProgramDirectory()
 {
     char path[PATH_MAX];
@@ -90,7 +81,7 @@ int main(int argc, char** argv)
     std::vector<std::string> args(argv + 1, argv + argc);
     rastrex::UiHooks hooks;
     hooks.display = [](rastrex::ReadResult&& result, const rastrex::Switches& switches, const std::string& file) {
-        if (!HasDisplay()) {
+        if (!rastrex::HasDisplay()) {
             std::cerr << "rastrexw: no display to show " << file
                       << " on (DISPLAY is not set); use --output to write a file\n";
             return 1;
