@@ -11,6 +11,7 @@
 
 #include <QFontDatabase>
 #include <QCoreApplication>
+#include <QDir>
 #include <QStringList>
 
 #include <algorithm>
@@ -60,6 +61,14 @@ std::string UsageText()
            "file (.VKC) given here is loaded at start in place of the last one used.\n"
            "  --help     this text\n"
            "  --version  the version, and where the help pages are\n";
+}
+
+std::string ProgramDirectory()
+{
+    std::string directory = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
+    if (directory.empty() || directory.back() != QDir::separator().toLatin1())
+        directory += QDir::separator().toLatin1(); // a root already ends in one
+    return directory;
 }
 
 std::string VersionReport(const std::string& programDir)

@@ -30,6 +30,8 @@ std::vector<std::string> StartArguments(int argc, char** argv);
 // The text of --help and of --version (which says where the help pages are).
 std::string UsageText();
 std::string VersionReport(const std::string& programDir);
+// The directory of the running program, ending in a separator; once an application exists.
+std::string ProgramDirectory();
 
 // The application: creates and shows the main window, then loads accelerator table 800,
 // whose keys are matched before anything else sees them.

@@ -3,6 +3,7 @@
 #include "app/ConfigurationCommands.h"
 #include "app/HelpWindow.h"
 #include "app/OutsideTools.h"
+#include "app/ShellApp.h"
 #include "browser/Browser.h"
 #include "browser/BrowserLists.h"
 #include "config/FilePath.h"
@@ -22,7 +23,6 @@
 #include "resources/TemplateTamro.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QShortcut>
 
@@ -115,9 +115,7 @@ void TShellWindow::SetupWindow()
 {
     // Text settings start with their defaults (the record's constructor); then the paths
     // that depend on where the program lives.
-    std::string programDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
-    if (programDir.empty() || programDir.back() != QDir::separator().toLatin1())
-        programDir += QDir::separator().toLatin1(); // a root already ends in one
+    const std::string programDir = ProgramDirectory();
     settings_.ProgramDir = programDir;
     settings_.HelpFilePath = HelpSetFor(programDir);
     settings_.RastrexMask = programDir + "RASTREXW.*";

@@ -1,7 +1,6 @@
 #include "app/ShellApp.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -34,9 +33,7 @@ int main(int argc, char** argv)
     const varko::TStartOptions early = varko::ParseStartOptions(varko::StartArguments(argc, argv));
     if (early.help || early.version) {
         QCoreApplication core(argc, argv);
-        std::string programDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
-        programDir += QDir::separator().toLatin1();
-        const std::string text = early.help ? varko::UsageText() : varko::VersionReport(programDir);
+        const std::string text = early.help ? varko::UsageText() : varko::VersionReport(varko::ProgramDirectory());
         std::fputs(text.c_str(), stdout);
         return 0;
     }
