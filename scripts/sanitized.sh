@@ -15,7 +15,7 @@ config=(config_textfile_test config_file_test config_commands_test tst_numeric_e
 windows=(tst_shell tst_browser_window tst_print_commands tst_print_quit tst_configuration tst_autoplot
          tst_autoplot_reliability tst_dir_list tst_file_dialog tst_launch_launcher
          tst_copies_dialog tst_output_dialogs tst_pen_dialog tst_margins_dialog tst_plotter_dialog
-         tst_tiling_dialog tst_small_dialogs tst_option_dialogs tst_device_menu tst_destination_menu
+         tst_tiling_dialog tst_small_dialogs tst_option_dialogs tst_spin_arrows tst_device_menu tst_destination_menu
          tst_output_configuration tst_placement_menus tst_every_option tst_help
          tst_converter_display tst_converter_print)
 

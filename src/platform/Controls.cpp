@@ -9,6 +9,7 @@
 #include <QStyleOptionFrame>
 #include <QValidator>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -452,6 +453,78 @@ TScrollBar::TScrollBar(TWindowBase* owner, int id, QWidget* parent)
         QSignalBlocker block(this);
         setValue(0);
     });
+}
+
+namespace {
+QPointer<TScrollBar>& PressedScrollBar()
+{
+    static QPointer<TScrollBar> pressed;
+    return pressed;
+}
+} // namespace
+
+void CancelMode()
+{
+    TScrollBar* pressed = PressedScrollBar();
+    if (!pressed)
+        return;
+    // The toolkit would go on repeating (it starts the repeat only after the press's first
+    // step returns), so the scroll bar ends the press once that step is over.
+    pressed->setRepeatAction(QAbstractSlider::SliderNoAction);
+    pressed->cancelled_ = true;
+}
+
+void TScrollBar::mousePressEvent(QMouseEvent* event)
+{
+    PressedScrollBar() = this;
+    cancelled_ = false;
+    QScrollBar::mousePressEvent(event);
+    AfterMouseWork(true);
+}
+
+void TScrollBar::mouseMoveEvent(QMouseEvent* event)
+{
+    // Moving back onto the pressed arrow steps and repeats again.
+    const bool wasRepeating = repeatAction() != SliderNoAction;
+    QScrollBar::mouseMoveEvent(event);
+    AfterMouseWork(!wasRepeating);
+}
+
+void TScrollBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    QScrollBar::mouseReleaseEvent(event);
+    if (PressedScrollBar() == this && !(event->buttons() & Qt::LeftButton))
+        PressedScrollBar() = nullptr;
+}
+
+void TScrollBar::timerEvent(QTimerEvent* event)
+{
+    QScrollBar::timerEvent(event);
+    AfterMouseWork(false);
+}
+
+void TScrollBar::AfterMouseWork(bool repeatStartedHere)
+{
+    if (cancelled_) {
+        EndPress();
+        return;
+    }
+    if (repeatStartedHere && repeatAction() != SliderNoAction)
+        setRepeatAction(repeatAction(), TimerPeriod(RepeatDelay), TimerPeriod(RepeatRate));
+}
+
+void TScrollBar::EndPress()
+{
+    cancelled_ = false;
+    setRepeatAction(SliderNoAction);
+    if (PressedScrollBar() == this)
+        PressedScrollBar() = nullptr;
+    // The toolkit's own release work: the arrow is drawn up again and later moves are not taken
+    // for a held press.
+    const QPointF outside(-1, -1);
+    QMouseEvent release(QEvent::MouseButtonRelease, outside, mapToGlobal(outside), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QScrollBar::mouseReleaseEvent(&release);
 }
 
 } // namespace varko

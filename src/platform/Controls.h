@@ -177,12 +177,37 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A small vertical scroll bar used as two arrows; its range and thumb mean nothing.
+// A small vertical scroll bar used as two arrows; its range and thumb mean nothing. A held
+// arrow repeats after the delay and at the rate of the old scroll bars (through the timer seam).
 class TScrollBar : public QScrollBar, public TControl {
     Q_OBJECT
 public:
     TScrollBar(TWindowBase* owner, int id, QWidget* parent = nullptr);
     void Click(int scrollCode) { Notify(scrollCode); }
+    // Whether a held arrow is repeating its step.
+    bool Repeating() const { return repeatAction() != SliderNoAction; }
+
+    static constexpr int RepeatDelay = 500; // ms from the press to the first repeat
+    static constexpr int RepeatRate = 50;   // ms between repeats
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    friend void CancelMode();
+    // After a handler of the toolkit's: a box or dialog that opened meanwhile ended the press;
+    // else a repeat it started takes the layer's timing.
+    void AfterMouseWork(bool repeatStartedHere);
+    void EndPress();
+    bool cancelled_ = false;
 };
+
+// A box or a dialog is opening: whatever the mouse was doing in the windows below ends, as the
+// old window system's cancel-mode message ended it. A held arrow stops repeating at once and
+// stays released after the box, although its button's release went to the box.
+void CancelMode();
 
 } // namespace varko

@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include "core/WinTypes.h"
+#include "platform/Controls.h"
 #include "platform/ModalDialog.h"
 
 #include <QApplication>
@@ -88,6 +89,7 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
 
 int MessageBox(QWidget* owner, std::string_view text, std::string_view caption, unsigned flags)
 {
+    CancelMode();
     if (Hook())
         return Hook()(MessageBoxRequest{owner, std::string(text), std::string(caption), flags});
 

@@ -1,5 +1,6 @@
 #include "platform/ModalDialog.h"
 
+#include "platform/Controls.h"
 #include "platform/Window.h"
 
 namespace varko {
@@ -21,6 +22,7 @@ ModalDialogHook SetModalDialogHook(ModalDialogHook hook)
 
 int ExecDialog(TDialog& dialog)
 {
+    CancelMode();
     dialog.RunSetup();
     if (Hook())
         return Hook()(dialog);

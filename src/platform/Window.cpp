@@ -214,6 +214,11 @@ TimerPeriodHook SetTimerPeriodHook(TimerPeriodHook hook)
     return previous;
 }
 
+int TimerPeriod(int requestedMilliseconds)
+{
+    return PeriodHook() ? PeriodHook()(requestedMilliseconds) : requestedMilliseconds;
+}
+
 void SetPictureProvider(PictureProvider provider)
 {
     Pictures() = std::move(provider);
@@ -297,7 +302,7 @@ void TWindowBase::SetTimer(int timerId, int milliseconds)
         timer = new QTimer(self_);
         QObject::connect(timer, &QTimer::timeout, self_, [this, timerId] { EvTimer(timerId); });
     }
-    timer->start(PeriodHook() ? PeriodHook()(milliseconds) : milliseconds);
+    timer->start(TimerPeriod(milliseconds));
 }
 
 void TWindowBase::KillTimer(int timerId)

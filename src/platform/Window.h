@@ -107,6 +107,8 @@ QRect DialogUnitsToPixels(const QRect& dialogUnits, const QSize& baseUnits);
 // The test seam of window timers: the period actually used for a requested one.
 using TimerPeriodHook = std::function<int(int requestedMilliseconds)>;
 TimerPeriodHook SetTimerPeriodHook(TimerPeriodHook hook);
+// The period that the layer's timers (window timers, the arrows' repeat) use for a requested one.
+int TimerPeriod(int requestedMilliseconds);
 
 // Pictures (icon, bitmaps) come from the resources; the layer only places them.
 using PictureProvider = std::function<QPixmap(int bitmapId, const QSize& size, qreal devicePixelRatio)>;
