@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Varko's libFuzzer targets (fuzz/) with clang and runs each briefly: the configuration
-# reader; VARKO.INI, the recent list, the loads and the saves; the numeric entry of the option
+# reader; VARKO.INI, the recent list, the loads and the saves; the writers given values with
+# line breaks; the numeric entry of the option
 # dialogs; rastrexw's plot-file reader and switch parser.
 # Usage: scripts/fuzz.sh [build-root]   (default: <repository>/build)
 # VARKO_FUZZ_SECONDS sets the running time of each target (default 10). Exits non-zero on a crash.
@@ -46,5 +47,6 @@ fuzz() {
 
 fuzz config_reader_fuzz "$repo/fuzz/config.dict" 70000 "$repo/tests/config/fixtures"
 fuzz config_files_fuzz "$repo/fuzz/config.dict" 70000 "$repo/fuzz/files-seeds"
+fuzz config_writer_fuzz "$repo/fuzz/config.dict" 70000
 fuzz numeric_entry_fuzz - 64
 fuzz rastrex_reader_fuzz "$repo/fuzz/converter/hpgl.dict" 65536 "$repo/tests/converter/fixtures"

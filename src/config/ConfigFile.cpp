@@ -429,6 +429,18 @@ TLoadResult ReadConfiguration(TConfigUi& ui, const std::string& path, TConfigTar
     return result;
 }
 
+std::string ConfigLineValue(const TConfigTarget& target, int line)
+{
+    const TConfigLine& entry = Layout().at(static_cast<std::size_t>(line - 1));
+    return entry.format(target, entry.index);
+}
+
+void StoreConfigLineValue(TConfigTarget target, int line, std::string_view value)
+{
+    const TConfigLine& entry = Layout().at(static_cast<std::size_t>(line - 1));
+    entry.store(target, entry.key + "|" + std::string(value), entry.index);
+}
+
 bool WriteConfiguration(TConfigUi& ui, const std::string& path, TConfigTarget target)
 {
     TTextFile file;

@@ -98,6 +98,11 @@ TLoadResult ReadConfiguration(TConfigUi& ui, const std::string& path, TConfigTar
 // The caller refreshes PlotFilePath and FileMask from the browser first.
 bool WriteConfiguration(TConfigUi& ui, const std::string& path, TConfigTarget target);
 
+// Line by line, for tests and tools that reach every setting: the value the writer writes on
+// line `line` (1 to 147), and a value stored into that line's setting as the reader stores it.
+std::string ConfigLineValue(const TConfigTarget& target, int line);
+void StoreConfigLineValue(TConfigTarget target, int line, std::string_view value);
+
 // How every configuration file begins: the key of its first line.
 inline constexpr const char* ConfigSignature = "Configuration File|";
 

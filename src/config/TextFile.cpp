@@ -408,6 +408,9 @@ int TTextFile::Write(std::string_view text, bool lineEnd)
 {
     if (mode_ != Mode::Write)
         return EBADF;
+    // A line of these files never holds a line break, whatever reached the value: one more
+    // line would move every later line of a positional file into the wrong setting.
+    text = text.substr(0, text.find_first_of("\r\n"));
     errno = 0;
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
         return LastError();

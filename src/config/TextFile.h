@@ -58,6 +58,8 @@ public:
     int Open();              // open an existing regular file for reading from its start
     int Close();             // a replacement not committed is dropped
     int Flush();             // buffer to disk, and on to the device
+    // Writes `text` up to its first CR or LF (a line never holds a line break), then the line
+    // end when `lineEnd`.
     int Write(std::string_view text, bool lineEnd);
     // Reads at most `maxChars` characters of the current line into `out` (emptied first);
     // with `toNextLine` the rest of the line is skipped and the next read starts on the next

@@ -255,8 +255,53 @@ void TListBox::focusOutEvent(QFocusEvent* event)
 
 // ---- TEdit
 
-TEdit::TEdit(TWindowBase* owner, int id, QWidget* parent) : QLineEdit(parent), TControl(owner, id)
+namespace {
+
+// The first line of a text: a single-line edit keeps no line break.
+QString FirstLine(const QString& text)
 {
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == '\r' || text[i] == '\n')
+            return text.left(i);
+    return text;
+}
+
+} // namespace
+
+// What an edit takes of a change. Of what a change inserts (a paste, a drop, typing), only the
+// text up to its first line break, as the old single-line edit kept of a paste; and in an edit
+// without automatic horizontal scrolling only a text that it can show whole.
+class TLineValidator : public QValidator {
+public:
+    explicit TLineValidator(TEdit* edit) : QValidator(edit), edit_(edit) {}
+    bool fitToWidth = false;
+    QString before; // the text before the change
+
+    State validate(QString& input, int& pos) const override
+    {
+        if (input.contains('\r') || input.contains('\n')) {
+            const qsizetype shorter = std::min(before.size(), input.size());
+            qsizetype prefix = 0;
+            while (prefix < shorter && before[prefix] == input[prefix])
+                ++prefix;
+            qsizetype suffix = 0;
+            while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == input[input.size() - 1 - suffix])
+                ++suffix;
+            const QString inserted = FirstLine(input.mid(prefix, input.size() - prefix - suffix));
+            input = FirstLine(input.left(prefix)) + inserted + input.right(suffix);
+            pos = int(std::min(prefix + inserted.size(), input.size()));
+        }
+        return !fitToWidth || edit_->Fits(input) ? Acceptable : Invalid;
+    }
+
+private:
+    TEdit* edit_;
+};
+
+TEdit::TEdit(TWindowBase* owner, int id, QWidget* parent)
+    : QLineEdit(parent), TControl(owner, id), validator_(new TLineValidator(this))
+{
+    setValidator(validator_);
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (lowerCase_ && text != text.toLower()) {
             const int cursor = cursorPosition();
@@ -264,30 +309,14 @@ TEdit::TEdit(TWindowBase* owner, int id, QWidget* parent) : QLineEdit(parent), T
             setCursorPosition(cursor);
             return;
         }
+        validator_->before = text;
         Notify(EN_CHANGE);
     });
 }
 
-namespace {
-
-// Refuses any text the edit could not show whole.
-class TFitValidator : public QValidator {
-public:
-    explicit TFitValidator(TEdit* edit) : QValidator(edit), edit_(edit) {}
-    State validate(QString& input, int&) const override
-    {
-        return edit_->Fits(input) ? Acceptable : Invalid;
-    }
-
-private:
-    TEdit* edit_;
-};
-
-} // namespace
-
 void TEdit::SetFitToWidth(bool on)
 {
-    setValidator(on ? new TFitValidator(this) : nullptr);
+    validator_->fitToWidth = on;
 }
 
 bool TEdit::Fits(const QString& text) const
@@ -316,7 +345,7 @@ std::string TEdit::GetText(int maxChars) const
 
 void TEdit::SetText(const std::string& text)
 {
-    const QString value = QString::fromStdString(text);
+    const QString value = FirstLine(QString::fromStdString(text));
     // Putting text into an edit always notifies, also when the text is the same.
     if (value == this->text())
         Notify(EN_CHANGE);

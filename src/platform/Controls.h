@@ -108,6 +108,9 @@ private:
     int horizontalExtent_ = 0;
 };
 
+class TLineValidator;
+
+// A single-line edit: it never holds a line break, whatever is pasted, dropped or put in.
 class TEdit : public QLineEdit, public TControl {
     Q_OBJECT
 public:
@@ -130,6 +133,7 @@ protected:
 
 private:
     bool lowerCase_ = false;
+    TLineValidator* validator_;
 };
 
 class TStatic : public QLabel, public TControl {

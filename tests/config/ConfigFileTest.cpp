@@ -245,6 +245,7 @@ private slots:
     void firstLineOnlyLoadsEmptyFalseAndZero();
     void valuesAreCutAndConvertedOnReading();
     void longValuesAndBarsOnSaving();
+    void lineBreaksInValuesOnSaving();
     void loadEffectsAndMenuStates();
     void badInputNeverOverruns();
     void randomFilesLoadToAStableConfiguration();
@@ -503,6 +504,32 @@ void ConfigFileTest::longValuesAndBarsOnSaving()
     QCOMPARE(back.s.PrefixCodes.str(), std::string(243, 'p'));
     QCOMPARE(back.s.SuffixCodes.str(), std::string("\x1B|E"));
     QCOMPARE(back.s.PlotFilePath.str(), std::string("/home/u/a|b"));
+    QVERIFY(ui.shown.empty());
+}
+
+// A value that holds a line break, however it reached the setting, is written up to the break:
+// the file keeps its 147 lines and every later line its setting.
+void ConfigFileTest::lineBreaksInValuesOnSaving()
+{
+    TRecordingUi ui;
+    TConfigHolder h;
+    h.s.ParamPlotPage = "/Na1\nb";
+    h.s.FileMask = "*.plt\r\n*.hp";
+    h.s.Editor = "ed\rit";
+    h.s.PenNum = 7;
+
+    const std::vector<std::string> lines = SplitCrLf(Written(h, ui));
+    QCOMPARE(lines.size(), std::size_t(ConfigLineCount));
+    TConfigHolder back;
+    Loaded(back, ui, Written(h, ui));
+    QCOMPARE(back.s.ParamPlotPage.str(), std::string("/Na1"));
+    QCOMPARE(back.s.FileMask.str(), std::string("*.plt"));
+    QCOMPARE(back.s.Editor.str(), std::string("ed"));
+    QCOMPARE(back.s.PenNum, std::int16_t(7));
+    for (int line = 2; line <= ConfigLineCount; ++line) {
+        const std::string value = ConfigLineValue(h.Target(), line);
+        QCOMPARE(ConfigLineValue(back.Target(), line), value.substr(0, value.find_first_of("\r\n")));
+    }
     QVERIFY(ui.shown.empty());
 }
 

@@ -2,6 +2,7 @@
 #include "platform/Window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 using namespace varko;
@@ -45,6 +46,7 @@ private slots:
     void arrowKeysWalkOneGroup();
     void editsWithoutScrollingTakeWhatFits();
     void anEditTakingTheFocusSelectsItsText();
+    void anEditNeverHoldsALineBreak();
 };
 
 void DialogLayerTest::radioGroupsFollowTheGroupBits()
@@ -125,6 +127,49 @@ void DialogLayerTest::anEditTakingTheFocusSelectsItsText()
     QCOMPARE(edit->text(), QString("7"));
     d.Control<TEdit>(122)->setFocus(Qt::MouseFocusReason); // a click places the caret instead
     QVERIFY(d.Control<TEdit>(122)->selectedText().isEmpty());
+}
+
+// A paste keeps what it inserts up to its first line break, wherever the caret is, and text put
+// in by the program keeps its first line; an edit that does not scroll still takes only what fits.
+void DialogLayerTest::anEditNeverHoldsALineBreak()
+{
+    TGroupsDialog d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    auto* edit = d.Control<TEdit>(122);
+    const struct {
+        const char* before;
+        int caret;
+        int selected; // characters selected after the caret
+        const char* pasted;
+        const char* after;
+    } pastes[] = {
+        {"", 0, 0, "a1\nb", "a1"},
+        {"xz", 1, 0, "a1\r\nb", "xa1z"},
+        {"xyz", 1, 1, "\nb", "xz"},
+        {"x", 1, 0, "a\rb\nc", "xa"},
+        {"x", 1, 0, "ab", "xab"},
+    };
+    for (const auto& paste : pastes) {
+        edit->SetText(paste.before);
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->setSelection(paste.caret, paste.selected);
+        if (paste.selected == 0)
+            edit->setCursorPosition(paste.caret);
+        QGuiApplication::clipboard()->setText(paste.pasted);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QCOMPARE(edit->GetText(), std::string(paste.after));
+    }
+    edit->SetText("one\r\ntwo");
+    QCOMPARE(edit->GetText(), std::string("one"));
+
+    auto* narrow = d.Control<TEdit>(120);
+    narrow->SetText("");
+    narrow->setFocus(Qt::MouseFocusReason);
+    QGuiApplication::clipboard()->setText("1\n2345678901234567890123456789");
+    QTest::keySequence(narrow, QKeySequence::Paste);
+    QCOMPARE(narrow->GetText(), std::string("1"));
 }
 
 QTEST_MAIN(DialogLayerTest)
