@@ -4,17 +4,22 @@
 #include "core/FixedText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <process.h>
 #include <share.h>
 #include <sys/stat.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -120,25 +125,119 @@ int SyncToDevice(std::FILE* file)
 
 #endif
 
-// Whether the file at `name` is a replacement left by a save that was killed: a regular file
-// (not a link) that is empty or begins as such a file does.
-bool IsLeftover(const std::string& name, std::string_view signature)
+// Whether the open file begins as a replacement does: empty, or with its signature.
+bool BeginsAsReplacement(std::FILE* file, std::string_view signature)
 {
-    std::error_code ec;
-    if (fs::symlink_status(PathFromText(name), ec).type() != fs::file_type::regular)
-        return false;
-    std::FILE* file = nullptr;
-    if (OpenForReading(name, file) != 0)
-        return false;
     std::string start(signature.size(), '\0');
     const std::size_t got = std::fread(start.data(), 1, start.size(), file);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed && signature.substr(0, got) == std::string_view(start).substr(0, got);
+    return std::ferror(file) == 0 && signature.substr(0, got) == std::string_view(start).substr(0, got);
 }
 
-// Creates the one temporary file of a replacement, taking over a leftover of an earlier one.
-int CreateTemporary(const std::string& name, std::string_view signature, std::FILE*& file)
+// ---- The temporary files of replacements
+//
+// Each replacement has a temporary name of its own, ".NAME.<process>-<random>.tmp" beside the
+// file NAME it replaces, so that two writers of one file (two instances saving the same
+// configuration) never meet there. While its writer lives the file is locked (on Windows: held
+// open without delete sharing). A file of such a name that nobody holds and that begins as a
+// replacement does was left by a writer that died, and the next replacement of NAME removes
+// it; so does the one name ".NAME.tmp" that earlier versions used for every save.
+
+std::string TemporaryNameFor(const fs::path& target)
+{
+    static std::atomic<unsigned> sequence{std::random_device{}()};
+    char unique[32];
+#ifdef _WIN32
+    const int process = _getpid();
+#else
+    const int process = int(::getpid());
+#endif
+    std::snprintf(unique, sizeof unique, "%d-%08x", process, sequence.fetch_add(0x9E3779B9u));
+    std::string name = ".";
+    name += TextFromPath(target.filename());
+    name += ".";
+    name += unique;
+    name += ".tmp";
+    return TextFromPath(target.parent_path() / PathFromText(name));
+}
+
+bool IsTemporaryNameOf(const std::string& targetName, const std::string& candidate)
+{
+    const std::string prefix = "." + targetName;
+    if (candidate == prefix + ".tmp")
+        return true;
+    if (candidate.size() < prefix.size() + 6 || candidate.compare(0, prefix.size() + 1, prefix + ".") != 0 ||
+        candidate.compare(candidate.size() - 4, 4, ".tmp") != 0)
+        return false;
+    const std::string unique = candidate.substr(prefix.size() + 1, candidate.size() - prefix.size() - 5);
+    const std::size_t dash = unique.find('-');
+    return dash != std::string::npos && dash > 0 && unique.find_first_not_of("0123456789") == dash &&
+           unique.size() > dash + 1 && unique.find_first_not_of("0123456789abcdef", dash + 1) == std::string::npos;
+}
+
+#ifdef _WIN32
+
+// The writer holds its file open without delete sharing: the removal fails while it lives.
+bool RemoveIfLeftover(const fs::path& path, std::string_view signature)
+{
+    std::FILE* file = nullptr;
+    if (OpenForReading(TextFromPath(path), file) != 0)
+        return false;
+    const bool leftover = BeginsAsReplacement(file, signature);
+    std::fclose(file);
+    std::error_code ec;
+    return leftover && fs::remove(path, ec);
+}
+
+int HoldTemporary(std::FILE*)
+{
+    return 0;
+}
+
+#else
+
+// Holds an open temporary file for its writer. A lock held by another means that a cleaner has
+// it in hand (EWOULDBLOCK): the writer takes another name.
+int HoldTemporary(std::FILE* file)
+{
+    return ::flock(::fileno(file), LOCK_EX | LOCK_NB) == 0 ? 0 : LastError();
+}
+
+// Removes the temporary file at `path` when nobody holds it and it begins as a replacement
+// does; the lock taken here keeps every writer away until it is gone.
+bool RemoveIfLeftover(const fs::path& path, std::string_view signature)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
+        return false;
+    }
+    struct stat held {}, named {};
+    bool removed = false;
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        BeginsAsReplacement(file, signature) && ::lstat(path.c_str(), &named) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        removed = ::unlink(path.c_str()) == 0;
+    std::fclose(file); // and with it the lock
+    return removed;
+}
+
+#endif
+
+void RemoveLeftovers(const fs::path& target, std::string_view signature)
+{
+    const std::string targetName = TextFromPath(target.filename());
+    const fs::path directory = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code ec;
+    for (fs::directory_iterator entry(directory, ec), end; !ec && entry != end; entry.increment(ec))
+        if (IsTemporaryNameOf(targetName, TextFromPath(entry->path().filename())))
+            RemoveIfLeftover(entry->path(), signature);
+}
+
+// Creates and holds a temporary file of a new name of its own beside `target`.
+int CreateTemporary(const fs::path& target, std::string& name, std::FILE*& file)
 {
 #ifdef _WIN32
     const int flags = _O_WRONLY | _O_CREAT | _O_EXCL;
@@ -147,16 +246,35 @@ int CreateTemporary(const std::string& name, std::string_view signature, std::FI
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
     const char* mode = "wb";
 #endif
-    int status = OpenFile(name, flags, mode, file);
-    if (status == EEXIST && IsLeftover(name, signature)) {
-        std::error_code ec;
-        fs::remove(PathFromText(name), ec);
+    int status = EEXIST;
+    for (int attempt = 0; attempt < 16 && (status == EEXIST || status == EWOULDBLOCK); ++attempt) {
+        name = TemporaryNameFor(target);
         status = OpenFile(name, flags, mode, file);
+        if (status != 0)
+            continue;
+        status = HoldTemporary(file);
+#ifndef _WIN32
+        // A cleaner may have taken the name away before the lock: the name must still be this file.
+        struct stat held {}, named {};
+        if (status == 0 && (::fstat(::fileno(file), &held) != 0 || ::lstat(name.c_str(), &named) != 0 ||
+                            held.st_ino != named.st_ino || held.st_dev != named.st_dev))
+            status = EWOULDBLOCK;
+#endif
+        if (status != 0) {
+            std::fclose(file);
+            file = nullptr;
+        }
     }
     return status;
 }
 
 } // namespace
+
+bool& TTextFile::AnonymousFilesAllowed()
+{
+    static bool allowed = true;
+    return allowed;
+}
 
 void ReportIoFailure(TConfigUi& ui)
 {
@@ -170,14 +288,22 @@ TTextFile::~TTextFile()
 
 void TTextFile::Drop()
 {
+    // A temporary file that did not take the old one's place goes; elsewhere than on Windows
+    // while it is still held, so that no cleaner's removal and this one meet.
+    std::error_code ec;
+    const bool removeTemporary = replacing_ && named_;
+#ifndef _WIN32
+    if (removeTemporary)
+        fs::remove(PathFromText(temporary_), ec);
+#endif
     if (file_)
         std::fclose(file_);
     file_ = nullptr;
     mode_ = Mode::Closed;
-    if (replacing_ && named_) {
-        std::error_code ec;
+#ifdef _WIN32
+    if (removeTemporary)
         fs::remove(PathFromText(temporary_), ec);
-    }
+#endif
     replacing_ = false;
     named_ = false;
 }
@@ -258,15 +384,6 @@ int TTextFile::Close()
     return result == 0 ? 0 : LastError();
 }
 
-std::string TTextFile::TemporaryNameOf(const std::string& name)
-{
-    const fs::path path = PathFromText(name);
-    std::string temporary = ".";
-    temporary += TextFromPath(path.filename());
-    temporary += ".tmp";
-    return TextFromPath(path.parent_path() / PathFromText(temporary));
-}
-
 int TTextFile::CreateReplacement(std::string_view signature)
 {
     Drop();
@@ -298,13 +415,14 @@ int TTextFile::CreateReplacement(std::string_view signature)
 #endif
     }
 
-    const std::string temporary = TemporaryNameOf(target);
+    RemoveLeftovers(PathFromText(target), signature);
+    std::string temporary;
     bool named = true;
     errno = 0;
 #if defined(__linux__) && defined(O_TMPFILE)
     // An anonymous file in the target's directory, named only once it is complete (through
     // /proc, which linking it needs).
-    if (::access("/proc/self/fd", X_OK) == 0) {
+    if (AnonymousFilesAllowed() && ::access("/proc/self/fd", X_OK) == 0) {
         const std::string parent = TextFromPath(PathFromText(target).parent_path());
         const int fd = ::open(parent.empty() ? "." : parent.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
@@ -314,6 +432,11 @@ int TTextFile::CreateReplacement(std::string_view signature)
                 ::close(fd);
                 return error;
             }
+            // Held from the start: once it has a name, no cleaner takes it for a leftover.
+            if (const int held = HoldTemporary(file_); held != 0) {
+                Drop();
+                return held;
+            }
             named = false;
         } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
             return LastError();
@@ -321,7 +444,7 @@ int TTextFile::CreateReplacement(std::string_view signature)
     }
 #endif
     if (named) {
-        if (const int created = CreateTemporary(temporary, signature, file_); created != 0) {
+        if (const int created = CreateTemporary(PathFromText(target), temporary, file_); created != 0) {
             file_ = nullptr;
             return created;
         }
@@ -332,7 +455,6 @@ int TTextFile::CreateReplacement(std::string_view signature)
     replaced_ = target;
     temporary_ = temporary;
     named_ = named;
-    signature_ = std::string(signature);
     return 0;
 }
 
@@ -355,20 +477,19 @@ int TTextFile::Commit()
     }
 #if defined(__linux__) && defined(O_TMPFILE)
     // An anonymous file gets its name just before it takes the old one's place: only a kill
-    // between these two steps leaves it behind (and the next save takes it over).
+    // between these two steps leaves it behind (and the next save removes it).
     if (status == 0 && !named_) {
         const std::string self = "/proc/self/fd/" + std::to_string(::fileno(file_));
-        for (bool retried = false;; retried = true) {
+        for (int attempt = 0;; ++attempt) {
+            temporary_ = TemporaryNameFor(PathFromText(replaced_));
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 named_ = true;
                 break;
             }
-            const int error = errno;
-            if (error == EEXIST && !retried && IsLeftover(temporary_, signature_) &&
-                ::unlink(temporary_.c_str()) == 0)
-                continue;
-            status = error;
-            break;
+            if (errno != EEXIST || attempt == 15) {
+                status = errno;
+                break;
+            }
         }
     }
 #endif
@@ -382,15 +503,10 @@ int TTextFile::Commit()
         fs::rename(PathFromText(temporary_), PathFromText(replaced_), ec);
         if (ec)
             status = ec.value() != 0 ? ec.value() : EIO;
+        else
+            named_ = false; // the temporary name is the file's now
     }
-    if (file_)
-        std::fclose(file_);
-    file_ = nullptr;
-    mode_ = Mode::Closed;
-    if (status != 0 && named_)
-        fs::remove(PathFromText(temporary_), ec);
-    replacing_ = false;
-    named_ = false;
+    Drop();
     return status;
 }
 

@@ -38,8 +38,10 @@ void ReportIoFailure(TConfigUi& ui);
 // A file is saved whole or not at all through a replacement: the lines go to a new file that
 // takes the bound file's place only at Commit(), written out and synced. Where the file
 // system offers anonymous files the new file has no name until then, so a kill leaves
-// nothing behind; elsewhere it has the one name TemporaryNameOf(), which the next replacement
-// takes over. Through a symbolic link the file it points to is replaced and the link stays.
+// nothing behind; elsewhere it has a temporary name of its own beside the file, held by its
+// writer while it lives, so that writers of one file never meet; what a writer that died
+// left there the next replacement removes. Through a symbolic link the file it points to is
+// replaced and the link stays.
 class TTextFile {
 public:
     enum class Mode { Closed, Read, Write };
@@ -74,15 +76,17 @@ public:
     void LimitReading(std::uint64_t bytes) { readLimit_ = bytes; }
 
     // Opens a replacement of the bound file for writing. `signature` is how every such file
-    // begins (its first key): a file at TemporaryNameOf() that is empty or begins so is a
-    // replacement an earlier save left when it was killed, and is taken over; any other file
-    // there is the user's and is left alone (EEXIST). A bound file that is read-only (EACCES),
-    // a directory (EISDIR) or not a regular file (EINVAL) is not replaced.
+    // begins (its first key): a temporary file of the bound file's that nobody holds and that
+    // is empty or begins so was left by a save that was killed, and is removed; any other file
+    // is the user's and is left alone. A bound file that is read-only (EACCES), a directory
+    // (EISDIR) or not a regular file (EINVAL) is not replaced.
     int CreateReplacement(std::string_view signature);
     // Writes the replacement out, syncs it, gives it the old file's permissions and puts it in
     // the old file's place; on failure the old file is as it was and the new one is gone.
     int Commit();
-    static std::string TemporaryNameOf(const std::string& name);
+
+    // Test seam: false takes the way of file systems without anonymous files (and Windows).
+    static bool& AnonymousFilesAllowed();
 
 private:
     int OpenWith(const char* mode, Mode as);
@@ -94,12 +98,11 @@ private:
     std::uint64_t readLimit_ = MaxReadBytes;
     std::uint64_t position_ = 0; // of reading, from the start of the file
     // While a replacement is open: the file it replaces, the temporary name it has or will
-    // have, whether that name is its own yet, and how its leftovers begin.
+    // have, and whether that name is its own yet.
     bool replacing_ = false;
     std::string replaced_;
     std::string temporary_;
     bool named_ = false;
-    std::string signature_;
 };
 
 // One operation on a text file, by letter:

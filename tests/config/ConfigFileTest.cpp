@@ -827,30 +827,30 @@ void ConfigFileTest::failedSaveKeepsTheOldFile()
 
 void ConfigFileTest::aFileOfTheUsersNamedLikeTheNewOneIsLeftAlone()
 {
-    // The one temporary name of a save is taken over only from an earlier save, killed part
-    // of the way: empty, or begun as a configuration is. Anything else there is the user's.
+    // What a save killed part of the way left beside the file (empty, or begun as a
+    // configuration is), under the one name earlier versions used or a name of a writer's own,
+    // goes at the next save. Anything else there is the user's and stays; the save goes on.
     const std::filesystem::path directory = Path("taken");
     std::filesystem::create_directory(directory);
     const std::string path = (directory / "taken.vkc").string();
-    const std::string temporary = (directory / ".taken.vkc.tmp").string();
-    QCOMPARE(TTextFile::TemporaryNameOf(path), temporary);
     TConfigHolder h;
     SetMachineLines(h);
-    for (const std::string& leftover : {std::string(), "Configuration File|Varko v1.54c\r\nParamCo"s, "Conf"s}) {
-        WriteWhole(temporary, leftover);
-        TRecordingUi ui;
-        QVERIFY(SaveConfigurationFile(ui, path, h.Target()));
-        QCOMPARE(ReadWhole(path), DefaultFixture());
-        QCOMPARE(NamesIn(directory), std::vector<std::string>({"taken.vkc"}));
-    }
-    // A file of the user's there: the save is refused and says so; both files stay.
-    WriteWhole(temporary, "the user's own");
+    for (const char* name : {".taken.vkc.tmp", ".taken.vkc.4242-0badcafe.tmp"})
+        for (const std::string& leftover : {std::string(), "Configuration File|Varko v1.54c\r\nParamCo"s, "Conf"s}) {
+            WriteWhole((directory / name).string(), leftover);
+            TRecordingUi ui;
+            QVERIFY(SaveConfigurationFile(ui, path, h.Target()));
+            QCOMPARE(ReadWhole(path), DefaultFixture());
+            QCOMPARE(NamesIn(directory), std::vector<std::string>({"taken.vkc"}));
+        }
+    const std::string users = (directory / ".taken.vkc.tmp").string();
+    WriteWhole(users, "the user's own");
     TRecordingUi ui;
     h.s.ParamColor = "/C9";
-    QVERIFY(!SaveConfigurationFile(ui, path, h.Target()));
-    QCOMPARE(ui.CountOf(IoFailureText), 1);
-    QCOMPARE(ReadWhole(temporary), std::string("the user's own"));
-    QCOMPARE(ReadWhole(path), DefaultFixture());
+    QVERIFY(SaveConfigurationFile(ui, path, h.Target()));
+    QVERIFY(ui.shown.empty());
+    QCOMPARE(ReadWhole(users), std::string("the user's own"));
+    QCOMPARE(SplitCrLf(ReadWhole(path))[1], std::string("ParamColor|/C9"));
 }
 
 void ConfigFileTest::saveReplacesTheFileKeepingModeAndLink()

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <filesystem>
 
 using namespace varko;
 using namespace std::string_literals;
@@ -24,6 +25,67 @@ int Op(TRecordingUi& ui, char code, const std::string& text, TTextFile& file,
     return status;
 }
 
+#ifdef __linux__
+// A writer of a replacement in a process of its own, moved one step at a time by its parent:
+// 'c' creates the replacement, 'w' writes its lines, 'm' commits; each answers its status.
+class TStepWriter {
+public:
+    TStepWriter(const std::string& path, const std::string& content)
+    {
+        int commands[2], answers[2];
+        if (::pipe(commands) != 0 || ::pipe(answers) != 0)
+            return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(commands[1]);
+            ::close(answers[0]);
+            TTextFile file;
+            file.Bind(path);
+            for (char step = 0; ::read(commands[0], &step, 1) == 1;) {
+                const int status = step == 'c'   ? file.CreateReplacement("Configuration File|")
+                                   : step == 'w' ? file.Write(content, false)
+                                                 : file.Commit();
+                const char answer = char(status);
+                if (::write(answers[1], &answer, 1) != 1)
+                    break;
+            }
+            ::_exit(0);
+        }
+        ::close(commands[0]);
+        ::close(answers[1]);
+        commands_ = commands[1];
+        answers_ = answers[0];
+    }
+    ~TStepWriter()
+    {
+        ::close(commands_);
+        ::close(answers_);
+        if (child_ > 0) {
+            ::kill(child_, SIGKILL);
+            ::waitpid(child_, nullptr, 0);
+        }
+    }
+    int Step(char step)
+    {
+        char answer = -1;
+        if (::write(commands_, &step, 1) != 1 || ::read(answers_, &answer, 1) != 1)
+            return -1;
+        return answer;
+    }
+    void Kill()
+    {
+        ::kill(child_, SIGKILL);
+        ::waitpid(child_, nullptr, 0);
+        child_ = -1;
+    }
+
+private:
+    pid_t child_ = -1;
+    int commands_ = -1;
+    int answers_ = -1;
+};
+#endif
+
 } // namespace
 
 class TextFileTest : public QObject {
@@ -41,6 +103,7 @@ private slots:
     void failuresReportTheirErrorAndOneBox_data();
     void failuresReportTheirErrorAndOneBox();
     void writeKeyLineCutsAndClosesOnFailure();
+    void twoWritersOfOneFileNeverMeet();
 };
 
 void TextFileTest::getField_data()
@@ -250,6 +313,83 @@ void TextFileTest::writeKeyLineCutsAndClosesOnFailure()
     QVERIFY(!ok);
     QCOMPARE(ui.CountOf(IoFailureText), 1);
     QCOMPARE(file.OpenMode(), TTextFile::Mode::Closed);
+#endif
+}
+
+// Two writers replace one file, their steps interleaved in every order, with and without
+// anonymous files; in a second round the first writer is killed after each of its steps. Each
+// writer's commit puts its own lines in place, the file is always one writer's whole content,
+// and what a killed writer left is gone after the next save.
+void TextFileTest::twoWritersOfOneFileNeverMeet()
+{
+#ifdef __linux__
+    const std::filesystem::path directory = Path("writers");
+    std::filesystem::create_directory(directory);
+    const std::string path = (directory / "c.vkc").string();
+    const std::string a = "Configuration File|A"s + std::string(3000, 'a');
+    const std::string b = "Configuration File|B"s + std::string(3000, 'b');
+    const std::vector<std::string> onlyTheFile{"c.vkc"};
+    // Every order of the three steps of each writer: a mask of the positions A takes.
+    std::vector<std::string> orders;
+    for (int mask = 0; mask < 64; ++mask)
+        if (__builtin_popcount(mask) == 3) {
+            std::string order;
+            for (int at = 0; at < 6; ++at)
+                order += (mask >> at & 1) ? 'A' : 'B';
+            orders.push_back(order);
+        }
+    QCOMPARE(orders.size(), std::size_t(20));
+    const char steps[] = {'c', 'w', 'm'};
+
+    for (bool anonymous : {false, true}) {
+        TTextFile::AnonymousFilesAllowed() = anonymous;
+        for (const std::string& order : orders)
+            for (int killAfter = -1; killAfter < 2; ++killAfter) { // -1: nobody is killed
+                const QByteArray name = QByteArray(anonymous ? "anonymous " : "named ") + order.c_str() +
+                                        (killAfter < 0 ? ", nobody killed" : ", A killed after step " + QByteArray::number(killAfter + 1));
+                WriteWhole(path, "Configuration File|old\r\n");
+                TStepWriter writerA(path, a);
+                TTextFile writerB;
+                writerB.Bind(path);
+                int nextA = 0, nextB = 0;
+                bool killed = false;
+                char lastCommit = 0;
+                for (char who : order) {
+                    if (who == 'A') {
+                        if (killed)
+                            continue;
+                        const int status = writerA.Step(steps[nextA]);
+                        QVERIFY2(status == 0, name + ": A's step " + QByteArray::number(nextA));
+                        if (steps[nextA] == 'm')
+                            lastCommit = 'A';
+                        if (nextA++ == killAfter) {
+                            writerA.Kill();
+                            killed = true;
+                        }
+                    } else {
+                        const char step = steps[nextB++];
+                        const int status = step == 'c'   ? writerB.CreateReplacement("Configuration File|")
+                                           : step == 'w' ? writerB.Write(b, false)
+                                                         : writerB.Commit();
+                        QVERIFY2(status == 0, name + ": B's step " + QByteArray::number(nextB - 1));
+                        if (step == 'm')
+                            lastCommit = 'B';
+                    }
+                    const std::string now = ReadWhole(path);
+                    QVERIFY2(now == "Configuration File|old\r\n" || now == a || now == b, name + ": a torn file");
+                }
+                QVERIFY2(ReadWhole(path) == (lastCommit == 'A' ? a : b), name + ": not the last writer's lines");
+                if (!killed)
+                    QVERIFY2(test::NamesIn(directory) == onlyTheFile, name + ": files left beside it");
+                TTextFile next;
+                next.Bind(path);
+                QCOMPARE(next.CreateReplacement("Configuration File|"), 0);
+                QCOMPARE(next.Write(a, false), 0);
+                QCOMPARE(next.Commit(), 0);
+                QVERIFY2(test::NamesIn(directory) == onlyTheFile, name + ": a leftover stays after the next save");
+            }
+    }
+    TTextFile::AnonymousFilesAllowed() = true;
 #endif
 }
 
