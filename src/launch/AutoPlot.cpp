@@ -22,6 +22,10 @@
 #include <filesystem>
 #include <system_error>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace varko {
 
 namespace {
@@ -66,6 +70,21 @@ std::size_t FilePartStart(std::string_view pattern)
         if (IsSeparator(pattern[i - 1]))
             return i;
     return 0;
+}
+
+// Which file system object a path names now (through a link, the file it points to).
+void Identify(const fs::path& file, TArrival& arrival)
+{
+#ifdef _WIN32
+    (void)file;
+    (void)arrival;
+#else
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0) {
+        arrival.device = static_cast<std::uint64_t>(info.st_dev);
+        arrival.inode = static_cast<std::uint64_t>(info.st_ino);
+    }
+#endif
 }
 
 bool DeleteFromDisk(const std::string& path)
@@ -129,7 +148,9 @@ std::vector<TArrival> ListArrivals(const std::string& directory, const std::stri
         const fs::file_time_type modified = it->last_write_time(fileError);
         if (fileError)
             continue;
-        files.push_back({std::move(name), size, static_cast<std::int64_t>(modified.time_since_epoch().count())});
+        TArrival arrival{std::move(name), size, static_cast<std::int64_t>(modified.time_since_epoch().count())};
+        Identify(it->path(), arrival);
+        files.push_back(std::move(arrival));
     }
     std::sort(files.begin(), files.end(), [](const TArrival& a, const TArrival& b) {
         return a.modified != b.modified ? a.modified < b.modified : a.name < b.name;
@@ -147,7 +168,9 @@ std::optional<TArrival> LookAt(const std::string& path)
     const fs::file_time_type modified = fs::last_write_time(file, error);
     if (error)
         return std::nullopt;
-    return TArrival{TextOf(file.filename()), size, static_cast<std::int64_t>(modified.time_since_epoch().count())};
+    TArrival arrival{TextOf(file.filename()), size, static_cast<std::int64_t>(modified.time_since_epoch().count())};
+    Identify(file, arrival);
+    return arrival;
 }
 
 void TArrivalQueue::Reset()
@@ -315,8 +338,8 @@ void TAutoPlot::HandleFile(const TArrival& file, const std::string& directory)
         queue_.SetAside(file);
         MessageBox(owner, ConverterFailedText(path, result), "AutoPlot Error", MB_ICONHAND);
     } else {
-        // Written to while the converter read it: not what was plotted. It is taken again
-        // once it has settled.
+        // Written to while the converter read it, or another file moved into its place: not
+        // what was plotted. It is taken again once it has settled.
         const std::optional<TArrival> now = LookAt(path);
         if (!now || now->SameContentAs(file)) {
             if (!deleteFile_(path)) {

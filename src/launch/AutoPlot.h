@@ -29,17 +29,21 @@ struct TSettings;
 
 // ---- The watched directory, without widgets
 
-// What a tick knows of one file: its name in the watched directory, its size and its
-// modification time. Two looks at a file that give the same size and time mean nobody
-// wrote to it in between.
+// What a tick knows of one file: its name in the watched directory, which file system object
+// it is, its size and its modification time. Two looks that give the same object, size and
+// time mean nobody wrote to it in between, nor put another file in its place (one moved in
+// with the same size and time, as `mv` of a copy that keeps times does).
 struct TArrival {
     std::string name;
     std::uintmax_t size = 0;
     std::int64_t modified = 0; // modification time, in the file system's own ticks
+    std::uint64_t device = 0;  // device and inode; 0 where the system gives none
+    std::uint64_t inode = 0;
 
     bool SameContentAs(const TArrival& other) const
     {
-        return size == other.size && modified == other.modified;
+        return size == other.size && modified == other.modified && device == other.device &&
+               inode == other.inode;
     }
 };
 

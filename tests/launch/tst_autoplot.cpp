@@ -87,6 +87,7 @@ private slots:
     void checkBoxStopsWithoutAQuestion();
     void stopAndRestartDuringTheWait();
     void changedDuringTheRunIsKept();
+    void replacedDuringTheRunIsKept();
     void missingLocationSwitchesOff();
     void converterFailureKeepsTheFile_data();
     void converterFailureKeepsTheFile();
@@ -534,6 +535,27 @@ void AutoPlotTest::changedDuringTheRunIsKept()
     Tick(); // changed since the last look (before the run): waits
     QCOMPARE(Runs().size(), std::size_t(1));
     Tick(); // settled: taken again, now whole
+    QCOMPARE(Runs().size(), std::size_t(2));
+    QVERIFY(!Exists(Watched("a.plt")));
+}
+
+void AutoPlotTest::replacedDuringTheRunIsKept()
+{
+    // Another file of the same size and time moved into its place while the converter read the
+    // first one: the converter never saw it, so it stays, and a later tick plots it.
+    qputenv("STANDIN_SLEEP_MS", "200");
+    Start(false);
+    WriteFile(Watched("a.plt"), 10, 0);
+    WriteFile(dir_.path().toStdString() + "/other.plt", 10, 0);
+    Tick();
+    QTimer::singleShot(30, window_.get(), [&] { fs::rename(dir_.path().toStdString() + "/other.plt", Watched("a.plt")); });
+    Tick();
+    QCOMPARE(Runs().size(), std::size_t(1));
+    QVERIFY(Exists(Watched("a.plt")));
+    qunsetenv("STANDIN_SLEEP_MS");
+    Tick(); // another file than the last look saw: it waits
+    QCOMPARE(Runs().size(), std::size_t(1));
+    Tick();
     QCOMPARE(Runs().size(), std::size_t(2));
     QVERIFY(!Exists(Watched("a.plt")));
 }
