@@ -95,21 +95,18 @@ bool WriteVarkoIni(TConfigUi& ui, const fs::path& directory, std::string_view la
     std::error_code ec;
     fs::create_directories(directory, ec); // a failure shows up as the create's failure
 
-    // A complete new file takes the old one's place, so a kill never leaves it damaged.
-    // Each step that fails says so, and the steps after it still run.
+    // A complete new file takes the old one's place, so a kill never leaves it damaged. The
+    // first step that fails says so once; the steps after it could only fail with it.
     TTextFile file;
     file.Bind(TextFromPath(VarkoIniPath(directory)));
-    bool ok = true;
-    const auto step = [&](int status) {
-        if (status != 0) {
-            ReportIoFailure(ui);
-            ok = false;
-        }
-    };
-    step(file.CreateReplacement(LastConfigKey));
-    step(file.Write(LastConfigKey + std::string(lastConfig), true));
-    step(file.Commit());
-    return ok;
+    int status = file.CreateReplacement(LastConfigKey);
+    if (status == 0)
+        status = file.Write(LastConfigKey + std::string(lastConfig), true);
+    if (status == 0)
+        status = file.Commit();
+    if (status != 0)
+        ReportIoFailure(ui);
+    return status == 0;
 }
 
 TRecentList LoadRecentList(const fs::path& directory)

@@ -3,6 +3,7 @@
 #include "browser/Browser.h"
 #include "browser/BrowserLists.h"
 #include "config/TextFile.h"
+#include "core/Commands.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
 #include "support/Seams.h"
@@ -62,6 +63,7 @@ private slots:
     void aVanishedLastConfigurationAtStart();
     void aFailedLoadIsNotTheLastConfiguration();
     void theNeverSavedDefaultIsNoErrorAtStart();
+    void aFailedRecordAtQuitShowsOneBox();
 
 private:
     QString Ini() const { return config_.path() + "/varko/VARKO.INI"; }
@@ -348,6 +350,25 @@ void ConfigurationTest::theNeverSavedDefaultIsNoErrorAtStart()
     QVERIFY(boxes.shown.empty());
     QCOMPARE(w.ConfigName->text(), QString("DEFAULT.VKC"));
     QCOMPARE(w.Settings().ParamDestination.str(), std::string("/DW"));
+}
+
+void ConfigurationTest::aFailedRecordAtQuitShowsOneBox()
+{
+    // The directory of VARKO.INI cannot be made (a file is in its way): the quit says so once.
+    QDir(config_.path() + "/varko").removeRecursively();
+    {
+        QFile inTheWay(config_.path() + "/varko");
+        QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+    }
+    {
+        TShellWindow w;
+        w.Settings().QuitB = false;
+        ScriptedMessageBoxes boxes({IDOK});
+        w.RouteCommand(CM_QUIT);
+        QCOMPARE(boxes.shown.size(), std::size_t(1));
+        QCOMPARE(boxes.shown[0].text, std::string(IoFailureText));
+    }
+    QVERIFY(QFile::remove(config_.path() + "/varko"));
 }
 
 QTEST_MAIN(ConfigurationTest)

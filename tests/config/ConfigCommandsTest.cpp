@@ -58,7 +58,7 @@ private slots:
     void recentListPersists();
     void configDirectoryFollowsXdgConfigHome();
     void varkoIniNamesTheLastConfiguration();
-    void varkoIniWriteFailureShowsEachStep();
+    void varkoIniWriteFailureShowsOneBox();
     void pipesDevicesAndEndlessFilesAreNoIniFiles();
     void killsDuringIniWritesLeaveThemWhole();
     void configFileNameAndDirectory();
@@ -192,15 +192,15 @@ void ConfigCommandsTest::varkoIniNamesTheLastConfiguration()
     QVERIFY(ui.shown.empty());
 }
 
-void ConfigCommandsTest::varkoIniWriteFailureShowsEachStep()
+void ConfigCommandsTest::varkoIniWriteFailureShowsOneBox()
 {
     WriteWhole(Path("plainfile"), "x");
     TRecordingUi ui;
     TSettings s;
-    // A directory path through a regular file fails for root too. Create, write and putting
-    // the file in place each fail and each says so.
+    // A directory path through a regular file fails for root too. The one failure says so once.
     QVERIFY(!WriteVarkoIni(ui, std::filesystem::path(Path("plainfile")) / "varko", s.ConfigFileName.str()));
-    QCOMPARE(ui.CountOf(IoFailureText), 3);
+    QCOMPARE(ui.CountOf(IoFailureText), 1);
+    QCOMPARE(ui.shown.size(), std::size_t(1));
 }
 
 void ConfigCommandsTest::pipesDevicesAndEndlessFilesAreNoIniFiles()
