@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,11 +62,33 @@ void InstallTest::installedTreeWorks()
     QVERIFY2(!validator.isEmpty(), "desktop-file-validate is missing (package desktop-file-utils)");
     const QString complaints = Run(validator, {entry}, &status);
     QVERIFY2(status == 0 && complaints.trimmed().isEmpty(), qPrintable(complaints));
-    if (!QStandardPaths::findExecutable("update-mime-database").isEmpty()) {
-        QFile globs(root + "/share/mime/globs2");
-        QVERIFY(globs.open(QIODevice::ReadOnly));
-        QVERIFY(globs.readAll().contains("application/x-varko-configuration:*.vkc"));
-    }
+    QVERIFY2(!QStandardPaths::findExecutable("update-mime-database").isEmpty(),
+             "update-mime-database is missing (package shared-mime-info)");
+    QFile globs(root + "/share/mime/globs2");
+    QVERIFY(globs.open(QIODevice::ReadOnly));
+    QVERIFY(globs.readAll().contains("application/x-varko-configuration:*.vkc"));
+
+    // The desktop then opens configurations with Varko: GLib's own lookup of the default
+    // program, against the prefix alone (with its programs on the path, as an installed
+    // prefix's are).
+    const QString gio = QStandardPaths::findExecutable("gio");
+    QVERIFY2(!gio.isEmpty(), "gio is missing (package libglib2.0-bin)");
+    QProcess lookup;
+    QProcessEnvironment lookupEnvironment;
+    lookupEnvironment.insert("PATH", root + "/bin:" + qEnvironmentVariable("PATH"));
+    lookupEnvironment.insert("HOME", root);
+    lookupEnvironment.insert("XDG_DATA_HOME", root + "/nothing");
+    lookupEnvironment.insert("XDG_CONFIG_HOME", root + "/nothing");
+    lookupEnvironment.insert("XDG_DATA_DIRS", root + "/share");
+    lookup.setProcessEnvironment(lookupEnvironment);
+    lookup.setProcessChannelMode(QProcess::MergedChannels);
+    lookup.start(gio, {"mime", "application/x-varko-configuration"});
+    QVERIFY(lookup.waitForFinished(30000));
+    const QString defaultProgram = QString::fromLocal8Bit(lookup.readAll());
+    QVERIFY2(QRegularExpression("Default application for .application/x-varko-configuration.: varko.desktop")
+                 .match(defaultProgram)
+                 .hasMatch(),
+             qPrintable(defaultProgram));
 
     // The installed program finds its help in the installed tree.
     const QString version = Run(varko, {"--version"}, &status);
