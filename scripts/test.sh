@@ -2,7 +2,9 @@
 # Installs what is missing, builds Varko with its tests and runs the whole suite.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-build="${VARKO_BUILD_DIR:-$top/build}"
+# A tree of its own (Debug, with the tests): the Release tree of run.sh is what is started and
+# installed, and neither rebuilds the other.
+build="${VARKO_TEST_BUILD_DIR:-$top/build-tests}"
 
 "$top/scripts/install-deps.sh"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug
