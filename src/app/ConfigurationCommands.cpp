@@ -79,7 +79,7 @@ void TConfigurationCommands::LoadLastAtStart(const std::string& given)
     TSettings& s = c_.settings;
     // Every quit records the configuration in use, also the default one that was never saved;
     // that one is no error at the next start: its settings are the defaults.
-    const std::string neverSaved = s.ProgramDir.str() + DefaultConfigName;
+    const std::string neverSaved = DefaultConfigFile(s);
     if (!given.empty()) {
         // As Load Configuration without its dialog: the given file, with its messages.
         if (SetConfigFile(ui, s, given))
@@ -145,8 +145,7 @@ void TConfigurationCommands::LoadLast()
 {
     TWindowUi ui(c_.window);
     // At start the configuration in use is the default one.
-    ApplyLoad(LoadConfiguration(ui, Target(), nullptr, std::string()),
-              c_.settings.ProgramDir.str() + DefaultConfigName);
+    ApplyLoad(LoadConfiguration(ui, Target(), nullptr, std::string()), DefaultConfigFile(c_.settings));
 }
 
 void TConfigurationCommands::OpenRecent(int i)

@@ -7,6 +7,7 @@
 #include "browser/Browser.h"
 #include "browser/BrowserLists.h"
 #include "config/FilePath.h"
+#include "config/VarkoIni.h"
 #include "core/Commands.h"
 #include "core/Messages.h"
 #include "launch/AutoPlot.h"
@@ -119,8 +120,16 @@ void TShellWindow::SetupWindow()
     settings_.ProgramDir = programDir;
     settings_.HelpFilePath = HelpSetFor(programDir);
     settings_.RastrexMask = programDir + "RASTREXW.*";
-    settings_.configFilePath = WithoutFinalSeparator(programDir);
     settings_.Editor = DefaultEditor();
+    // Where a user of this desktop expects them: configurations beside VARKO.INI, made here
+    // when missing so the file dialogs open there, and the first listing in the home directory
+    // (the root of the file system stays one entry away).
+    settings_.configFilePath = WithoutFinalSeparator(DefaultConfigDirectory(settings_));
+#ifndef _WIN32
+    std::error_code unmade; // a directory that cannot be made is reported when it is used
+    std::filesystem::create_directories(ConfigDirectory(), unmade);
+    settings_.PlotFilePath = TextFromPath(HomeDirectory());
+#endif
 
     Menu().EnableMenuItem(CM_AUTOPLOT_PARAMETERS, MF_GRAYED);
     Menu().EnableMenuItem(CM_OPTIONAL_RESOLUTION, MF_GRAYED);

@@ -25,6 +25,8 @@ constexpr std::size_t PathLineLength = 4096;
 constexpr std::uint64_t IniReadBytes = 6 * (PathLineLength + 2);
 constexpr const char* RecentCountKey = "RecentCount|";
 
+} // namespace
+
 fs::path HomeDirectory()
 {
 #ifndef _WIN32
@@ -36,7 +38,20 @@ fs::path HomeDirectory()
     return fs::current_path();
 }
 
-} // namespace
+std::string DefaultConfigDirectory(const TSettings& s)
+{
+#ifdef _WIN32
+    return s.ProgramDir.str();
+#else
+    (void)s;
+    return TextFromPath(ConfigDirectory() / "");
+#endif
+}
+
+std::string DefaultConfigFile(const TSettings& s)
+{
+    return DefaultConfigDirectory(s) + DefaultConfigName;
+}
 
 fs::path ConfigDirectory()
 {
@@ -86,7 +101,7 @@ bool ReadVarkoIni(TConfigUi& ui, const fs::path& directory, TSettings& s)
         s.ConfigFileName = name;
         return true;
     }
-    s.ConfigFileName = s.ProgramDir.str() + DefaultConfigName;
+    s.ConfigFileName = DefaultConfigFile(s);
     return false;
 }
 

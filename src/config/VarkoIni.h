@@ -19,18 +19,28 @@ inline constexpr const char* LastConfigKey = "LastConfig|";
 // $XDG_CONFIG_HOME/varko (when that is an absolute path), else ~/.config/varko; on Windows
 // %APPDATA%\Varko. Tests point XDG_CONFIG_HOME at a directory of their own.
 std::filesystem::path ConfigDirectory();
+// The user's home directory ($HOME, else the password database's; the current directory on
+// Windows, which has no use for it here).
+std::filesystem::path HomeDirectory();
+
+// Where configurations go unless the user picks another place, with its final separator: the
+// per-user configuration directory beside VARKO.INI, since an installed program's own
+// directory is not writable; on Windows the program's directory (s.ProgramDir).
+std::string DefaultConfigDirectory(const TSettings& s);
+// The configuration in use when none was loaded: DefaultConfigDirectory + "DEFAULT.VKC".
+std::string DefaultConfigFile(const TSettings& s);
 std::filesystem::path VarkoIniPath(const std::filesystem::path& directory);
 std::filesystem::path RecentListPath(const std::filesystem::path& directory);
 
 // At setup, before any configuration is loaded: sets s.ConfigFileName to the configuration
 // VARKO.INI names and returns true, so the caller loads it without the dialog. When the file
-// is missing or names nothing usable, s.ConfigFileName = s.ProgramDir + "DEFAULT.VKC" and it
-// returns false. A file that cannot be opened shows no message.
+// is missing or names nothing usable, s.ConfigFileName = DefaultConfigFile(s) and it returns
+// false. A file that cannot be opened shows no message.
 bool ReadVarkoIni(TConfigUi& ui, const std::filesystem::path& directory, TSettings& s);
 
 // Writes "LastConfig|" + `lastConfig`, as a complete new file that takes the old one's place.
-// Each failing step (create, write, put in place) shows the I/O failure box and the remaining
-// steps still run. Returns true when every step succeeded.
+// A failure (create, write, put in place) shows the I/O failure box once. Returns true when
+// the file was written.
 bool WriteVarkoIni(TConfigUi& ui, const std::filesystem::path& directory, std::string_view lastConfig);
 
 // The recent list between runs: a file beside VARKO.INI of six lines, "RecentCount|n" and

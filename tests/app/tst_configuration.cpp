@@ -293,8 +293,7 @@ void ConfigurationTest::aVanishedLastConfigurationAtStart()
     // is in use, does, so the next start asks nothing.
     w.Settings().QuitB = false;
     QVERIFY(w.CanClose());
-    QCOMPARE(Contents(Ini()), ("LastConfig|" + QString::fromStdString(w.Settings().ProgramDir.str()) +
-                               "DEFAULT.VKC\r\n").toUtf8());
+    QCOMPARE(Contents(Ini()), ("LastConfig|" + config_.path() + "/varko/DEFAULT.VKC\r\n").toUtf8());
     {
         ScriptedMessageBoxes none;
         TShellWindow next;

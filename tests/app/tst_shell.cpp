@@ -1,5 +1,6 @@
 #include "app/ShellWindow.h"
 #include "browser/BrowserLists.h"
+#include "config/VarkoIni.h"
 #include "core/Commands.h"
 #include "core/Messages.h"
 #include "menus/MenuGroups.h"
@@ -220,7 +221,11 @@ void ShellTest::stateAfterStart()
     // The help pages: none beside this test program, so the first place looked at is named.
     QCOMPARE(s.HelpFilePath.str(), dir + "help");
     QCOMPARE(s.RastrexMask.str(), dir + "RASTREXW.*");
-    QCOMPARE(s.configFilePath.str(), dir.substr(0, dir.size() - 1));
+    // Configurations go beside VARKO.INI (made at start), the browser starts at home.
+    QCOMPARE(s.configFilePath.str(), ConfigDirectory().string());
+    QVERIFY(std::filesystem::is_directory(ConfigDirectory()));
+    QCOMPARE(s.PlotFilePath.str(), HomeDirectory().string());
+    QCOMPARE(w.PathDisplay->GetText(), HomeDirectory().string());
     QCOMPARE(WithoutFinalSeparator("/"), std::string("/"));
     QCOMPARE(WithoutFinalSeparator("/opt/varko/"), std::string("/opt/varko"));
 

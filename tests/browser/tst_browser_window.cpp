@@ -101,6 +101,7 @@ void BrowserWindowTest::initTestCase()
 {
     QVERIFY(root_.isValid());
     qputenv("XDG_CONFIG_HOME", (root_.path() + "/config").toLocal8Bit());
+    qputenv("HOME", QDir(root_.path()).canonicalPath().toLocal8Bit());
     plots_ = QDir(root_.path()).canonicalPath() + "/plots";
     QVERIFY(QDir().mkpath(plots_ + "/sub"));
     for (const QString& name : {QString("a.plt"), QString("B.PLT"), QString("c.HGL"), QString(".hidden.plt"),
@@ -135,8 +136,10 @@ void BrowserWindowTest::EnterPlots()
 
 void BrowserWindowTest::maskTypingRefillsTheMatchingList()
 {
-    // At start the root is listed, with the root's files under the default mask.
-    QCOMPARE(w_->PathDisplay->GetText(), QDir::rootPath().toStdString());
+    // At start the home directory is listed, with its files under the default mask, and the
+    // root one entry away.
+    QCOMPARE(w_->PathDisplay->GetText(), QDir(root_.path()).canonicalPath().toStdString());
+    QCOMPARE(Rows(w_->Directories).first(), QString("[..]"));
     EnterPlots();
     QCOMPARE(Rows(w_->Matching), QStringList({"a.plt", "B.PLT", "c.HGL", QString::fromStdString(LongName)}));
     QCOMPARE(w_->MatchingLabel->text(), QString("4 Matching Files"));

@@ -169,7 +169,8 @@ void ConfigCommandsTest::varkoIniNamesTheLastConfiguration()
     TSettings s;
     s.ProgramDir = "/opt/varko/";
     QVERIFY(!ReadVarkoIni(ui, dir, s)); // none yet: the default name, no message
-    QCOMPARE(s.ConfigFileName.str(), std::string("/opt/varko/DEFAULT.VKC"));
+    // Beside VARKO.INI, not in the program's directory, which an installed program cannot write.
+    QCOMPARE(s.ConfigFileName.str(), (ConfigDirectory() / "DEFAULT.VKC").string());
     QVERIFY(ui.shown.empty());
 
     s.ConfigFileName = "/home/me/plots|old/A.VKC";
@@ -183,12 +184,12 @@ void ConfigCommandsTest::varkoIniNamesTheLastConfiguration()
     // A file that names nothing, or a directory in its place, falls back to the default.
     WriteWhole((dir / VarkoIniName).string(), "LastConfig|\r\n");
     QVERIFY(!ReadVarkoIni(ui, dir, next));
-    QCOMPARE(next.ConfigFileName.str(), std::string("DEFAULT.VKC"));
+    QCOMPARE(next.ConfigFileName.str(), (ConfigDirectory() / "DEFAULT.VKC").string());
     std::filesystem::remove(dir / VarkoIniName);
     std::filesystem::create_directory(dir / VarkoIniName);
     next.ConfigFileName = "stale";
     QVERIFY(!ReadVarkoIni(ui, dir, next));
-    QCOMPARE(next.ConfigFileName.str(), std::string("DEFAULT.VKC"));
+    QCOMPARE(next.ConfigFileName.str(), (ConfigDirectory() / "DEFAULT.VKC").string());
     QVERIFY(ui.shown.empty());
 }
 
@@ -225,7 +226,7 @@ void ConfigCommandsTest::pipesDevicesAndEndlessFilesAreNoIniFiles()
         TSettings s;
         s.ProgramDir = "/opt/varko/";
         QVERIFY(!ReadVarkoIni(ui, dir, s));
-        QCOMPARE(s.ConfigFileName.str(), std::string("/opt/varko/DEFAULT.VKC"));
+        QCOMPARE(s.ConfigFileName.str(), (ConfigDirectory() / "DEFAULT.VKC").string());
         QCOMPARE(LoadRecentList(dir).RecentCount(), 0);
         QVERIFY(ui.shown.empty());
     }
