@@ -85,7 +85,7 @@ TShellWindow::TShellWindow(std::string givenConfiguration)
                                                            *SelectedLabel});
     converter_ = std::make_unique<TConverterCommands>(
         TLaunchControls{*this, settings_, ParamPrintPlotter, ParamDisplayType, *Selected, *PathDisplay, Menu()});
-    autoPlot_ = std::make_unique<TAutoPlot>(TAutoPlotControls{*this, settings_, ParamPrintPlotter, *PathDisplay, *MaskEdit,
+    autoPlot_ = std::make_unique<TAutoPlot>(TAutoPlotControls{*this, settings_, ParamPrintPlotter, *PathDisplay, *MaskEdit, *browser_,
                                                               *AutoPlotBox, Menu(), *converter_, AutoPlotTimerId});
     shell_ = std::make_unique<TShellContext>(TShellContext{*this, Menu(), settings_, ParamPrintPlotter, ParamDisplayType});
     configuration_ = std::make_unique<TConfigurationCommands>(

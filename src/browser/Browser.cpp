@@ -71,7 +71,8 @@ bool TBrowser::ListDirectories(const std::string& spec)
 bool TBrowser::ListMatching()
 {
     // The listing leaves only the file part in its buffer; FileMask keeps the whole mask.
-    return List(c_.settings.FileMask.str(), ListFiles, c_.matching);
+    maskListed_ = List(c_.settings.FileMask.str(), ListFiles, c_.matching);
+    return maskListed_;
 }
 
 void TBrowser::ListAtStart()

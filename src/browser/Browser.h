@@ -55,6 +55,9 @@ public:
 
     // Refills the directory list from a path with a mask; false when it cannot be listed.
     bool ListDirectories(const std::string& spec);
+    // Whether the mask's last listing found its files: a mask's own directory part led there
+    // (the path display shows it now). False when that part names no directory.
+    bool MaskListed() const { return maskListed_; }
 
 private:
     bool List(std::string spec, unsigned attributes, TListBox& list);
@@ -63,6 +66,7 @@ private:
 
     TBrowserControls c_;
     bool listed_ = false; // the listings of setup have been made
+    bool maskListed_ = false;
 };
 
 } // namespace varko

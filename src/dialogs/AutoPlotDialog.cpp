@@ -49,7 +49,8 @@ void TAutoPlotDialog::CmOk()
     texts_.AutoPlotDir = Control<TEdit>(autoplot::Path)->GetText();
     texts_.AutoPlotMask = Control<TEdit>(autoplot::Mask)->GetText();
     settings_.AutoPlotPrompt = Control<TCheckBox>(autoplot::Prompt)->GetCheck() == BF_CHECKED;
-    texts_.AutoPlotSpec = texts_.AutoPlotDir + texts_.AutoPlotMask;
+    // AutoPlotSpec stays as AutoPlot made it from the browser: the edits cannot change, and a
+    // mask's own directory part is already in it.
     if (Control<TRadioButton>(autoplot::Normal)->GetCheck() == BF_CHECKED)
         settings_.AutoRunMode = 1;
     else if (Control<TRadioButton>(autoplot::Minimized)->GetCheck() == BF_CHECKED)

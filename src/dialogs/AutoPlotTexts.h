@@ -8,7 +8,7 @@ namespace varko {
 struct TAutoPlotTexts {
     std::string AutoPlotDir;      // the browser's directory, ending in a separator
     std::string AutoPlotMask;     // the mask edit's text
-    std::string AutoPlotSpec;     // AutoPlotDir + AutoPlotMask: what a tick searches
+    std::string AutoPlotSpec;     // what a tick searches: AutoPlotDir + the mask's file part
     std::string AutoPlotSwitches; // the Print switch part of the moment AutoPlot started
 };
 

@@ -1,5 +1,6 @@
 #include "launch/AutoPlot.h"
 
+#include "browser/Browser.h"
 #include "browser/DirList.h"
 #include "core/Commands.h"
 #include "core/Settings.h"
@@ -254,11 +255,14 @@ void TAutoPlot::Toggle()
         return;
     }
 
-    // Kept whole: a cut directory or mask would watch another place.
+    // Kept whole: a cut directory or mask would watch another place. What is watched is what
+    // the matching list shows: a mask's own directory part has led the browser there, and the
+    // file part is searched in it. A mask that could not be listed names nothing to watch.
     TAutoPlotTexts texts;
     texts.AutoPlotDir = AutoPlotDirectory(c_.path.GetText());
     texts.AutoPlotMask = c_.mask.GetText();
-    texts.AutoPlotSpec = texts.AutoPlotDir + texts.AutoPlotMask;
+    texts.AutoPlotSpec =
+        texts.AutoPlotDir + (c_.browser.MaskListed() ? SearchMask(texts.AutoPlotMask) : texts.AutoPlotMask);
     texts_ = std::make_shared<TAutoPlotTexts>(std::move(texts));
     ShowOn(true);
     texts_->AutoPlotSwitches = AutoPlotSwitchPart(s, c_.printPlotter);

@@ -19,6 +19,7 @@
 
 namespace varko {
 
+class TBrowser;
 class TCheckBox;
 class TConverterCommands;
 class TEdit;
@@ -92,6 +93,7 @@ struct TAutoPlotControls {
     FixedText<17>& printPlotter; // ParamPrintPlotter
     TStatic& path;               // 601, the browser's directory
     TEdit& mask;                 // 600
+    const TBrowser& browser;     // where the matching list comes from
     TCheckBox& box;              // 106, "&AutoPlot"
     TMenu& menu;
     TConverterCommands& converter; // for LocateConverter

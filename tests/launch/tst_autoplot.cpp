@@ -80,6 +80,7 @@ private slots:
     void startFreezesTheParameters_data();
     void startFreezesTheParameters();
     void commandLineCancelAtStart();
+    void aMaskWithADirectoryPartWatchesThere();
     void timerTicksReachAutoPlot();
     void filesInArrivalOrderOnePerTick();
     void promptBeforeEachFile_data();
@@ -361,6 +362,33 @@ void AutoPlotTest::startFreezesTheParameters()
     QVERIFY(!Exists(frozen + "/a.plt"));
     QVERIFY(Exists(Watched("b.hpg")));
     QVERIFY(window_->TimerRunning(window_->AutoPlotTimerId));
+}
+
+// A mask with a directory of its own (absolute or below the browser's) watches that directory,
+// as the matching list shows it; one that names no directory watches nothing, least of all
+// the directory the browser was in.
+void AutoPlotTest::aMaskWithADirectoryPartWatchesThere()
+{
+    const std::string sub = Watched("sub");
+    QVERIFY(fs::create_directory(sub));
+    for (const std::string& mask : {sub + "/*.plt", std::string("sub/*.plt"), std::string("nowhere/*.plt")}) {
+        QVERIFY(window_->Browser().ListDirectories(watch_));
+        window_->MaskEdit->SetText("*.plt");
+        window_->MaskEdit->SetText(mask);
+        Start(false);
+        WriteFile(sub + "/a.plt", 10, 0);
+        WriteFile(Watched("here.plt"), 10, 0);
+        const std::size_t before = Runs().size();
+        Tick(2);
+        const bool watchesSub = mask != "nowhere/*.plt";
+        QVERIFY2(Exists(sub + "/a.plt") != watchesSub, mask.c_str());
+        QVERIFY2(Exists(Watched("here.plt")), mask.c_str());
+        QCOMPARE(Runs().size(), before + (watchesSub ? 1 : 0));
+        window_->AutoPlotBox->click();
+        VerifyOff();
+        fs::remove(sub + "/a.plt");
+        fs::remove(Watched("here.plt"));
+    }
 }
 
 void AutoPlotTest::commandLineCancelAtStart()
