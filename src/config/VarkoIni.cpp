@@ -69,6 +69,22 @@ fs::path ConfigDirectory()
 #endif
 }
 
+fs::path StateDirectory()
+{
+#ifdef _WIN32
+    if (const wchar_t* local = _wgetenv(L"LOCALAPPDATA"); local && *local)
+        return fs::path(local) / "Varko";
+    return ConfigDirectory();
+#else
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg) {
+        const fs::path base(xdg);
+        if (base.is_absolute())
+            return base / "varko";
+    }
+    return HomeDirectory() / ".local" / "state" / "varko";
+#endif
+}
+
 fs::path VarkoIniPath(const fs::path& directory)
 {
     return directory / VarkoIniName;

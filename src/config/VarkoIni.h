@@ -19,6 +19,9 @@ inline constexpr const char* LastConfigKey = "LastConfig|";
 // $XDG_CONFIG_HOME/varko (when that is an absolute path), else ~/.config/varko; on Windows
 // %APPDATA%\Varko. Tests point XDG_CONFIG_HOME at a directory of their own.
 std::filesystem::path ConfigDirectory();
+// Where Varko keeps what it records of its own work (the AutoPlot log): $XDG_STATE_HOME/varko
+// (when that is an absolute path), else ~/.local/state/varko; on Windows %LOCALAPPDATA%\Varko.
+std::filesystem::path StateDirectory();
 // The user's home directory ($HOME, else the password database's; the current directory on
 // Windows, which has no use for it here).
 std::filesystem::path HomeDirectory();

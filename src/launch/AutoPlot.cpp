@@ -3,10 +3,12 @@
 #include "browser/Browser.h"
 #include "browser/DirList.h"
 #include "core/Commands.h"
+#include "config/VarkoIni.h"
 #include "core/Settings.h"
 #include "dialogs/AutoPlotDialog.h"
 #include "dialogs/CommandLineDialog.h"
 #include "dialogs/ReadyDialog.h"
+#include "launch/AutoPlotLog.h"
 #include "launch/CommandLine.h"
 #include "launch/ConverterCommands.h"
 #include "launch/Launcher.h"
@@ -18,6 +20,8 @@
 #include "platform/ModalDialog.h"
 #include "platform/Quit.h"
 #include "platform/Window.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <filesystem>
@@ -96,11 +100,11 @@ bool DeleteFromDisk(const std::string& path)
 }
 
 // The converter started but has not plotted the file: it said so, or it was killed.
-std::string ConverterFailedText(const std::string& file, const LaunchResult& result)
+std::string ConverterFailedText(const std::string& file, const LaunchResult& result, const std::string& reason)
 {
     const std::string how = result.crashed ? "it was ended abnormally"
                                            : "exit code " + std::to_string(result.exitCode);
-    return "RASTREXW.EXE did not finish plotting " + file + " (" + how +
+    return "RASTREXW.EXE did not finish plotting " + file + " (" + how + (reason.empty() ? "" : ": " + reason) +
            ").\r\nThe file was not deleted. AutoPlot tries it again when the file changes or when "
            "AutoPlot is started again.";
 }
@@ -312,8 +316,14 @@ void TAutoPlot::HandleFile(const TArrival& file, const std::string& directory)
         ShowOn(false);
         return;
     }
-    // Built whole, whatever its length.
-    const ConverterCommand command = AutoPlotCommandLine(s, texts_->AutoPlotSwitches);
+    // Built whole, whatever its length. Nobody may be there to answer a box of the
+    // converter's: it is told so, and what it says on standard error goes to the log.
+    LaunchCommand command = AutoPlotCommandLine(s, texts_->AutoPlotSwitches).Launch();
+    command.environment.push_back("VARKO_UNATTENDED=1");
+    const fs::path errors = StateDirectory() / ("converter-errors-" + std::to_string(QCoreApplication::applicationPid()) + ".txt");
+    std::error_code unmade; // a state directory that cannot be made leaves the errors unread
+    fs::create_directories(errors.parent_path(), unmade);
+    command.errorFile = TextOf(errors);
 
     int ready = IDYES;
     if (s.AutoPlotPrompt) {
@@ -329,8 +339,14 @@ void TAutoPlot::HandleFile(const TArrival& file, const std::string& directory)
     {
         // The wait dispatches messages without the accelerator table.
         TAcceleratorFilter::Pause pause;
-        result = LaunchAndWaitResult(command.Launch(), s.AutoRunMode);
+        result = LaunchAndWaitResult(command, s.AutoRunMode);
     }
+    std::string reason;
+    if (result.ended) {
+        reason = LastLineOf(errors);
+        fs::remove(errors, unmade);
+    }
+    AppendAutoPlotLog(AutoPlotLogPath(), AutoPlotLogLine({std::time(nullptr), path, LaunchStatusText(result), reason}));
     if (QuitPosted())
         return; // Varko is ending; the converter may still be running: the file stays
 
@@ -340,7 +356,7 @@ void TAutoPlot::HandleFile(const TArrival& file, const std::string& directory)
     } else if (!result.ended || result.crashed || result.exitCode != 0) {
         // Not plotted: keep the file, say so once, and go on with the others.
         queue_.SetAside(file);
-        MessageBox(owner, ConverterFailedText(path, result), "AutoPlot Error", MB_ICONHAND);
+        MessageBox(owner, ConverterFailedText(path, result, reason), "AutoPlot Error", MB_ICONHAND);
     } else {
         // Written to while the converter read it, or another file moved into its place: not
         // what was plotted. It is taken again once it has settled.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -15,8 +16,6 @@
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #else
-#include <QFile>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -124,11 +123,19 @@ std::shared_ptr<TExecImage> ExecImageOf(const std::string& path, const LaunchCom
     image->path = path;
     image->arguments.push_back(path);
     image->arguments.insert(image->arguments.end(), command.arguments.begin(), command.arguments.end());
-    const std::string show = "VARKO_SHOW_COMMAND=";
+    std::vector<std::string> added = command.environment;
+    added.push_back("VARKO_SHOW_COMMAND=" + std::to_string(showCommand));
+    const auto isAdded = [&added](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('=') + 1);
+        for (const std::string& variable : added)
+            if (std::string_view(variable).substr(0, variable.find('=') + 1) == name)
+                return true;
+        return false;
+    };
     for (char** entry = environ; *entry; ++entry)
-        if (std::string_view(*entry).substr(0, show.size()) != show)
+        if (!isAdded(*entry))
             image->environment.emplace_back(*entry);
-    image->environment.push_back(show + std::to_string(showCommand));
+    image->environment.insert(image->environment.end(), added.begin(), added.end());
     for (std::string& argument : image->arguments)
         image->argv.push_back(argument.data());
     image->argv.push_back(nullptr);
@@ -207,12 +214,22 @@ int Configure(QProcess& process, const LaunchCommand& command, int showCommand)
     // The program inherits the current directory, which follows the browser (its name need
     // not be text).
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const std::string& variable : command.environment) {
+        const std::size_t equals = variable.find('=');
+        environment.insert(ToQString(variable.substr(0, equals)),
+                           equals == std::string::npos ? QString() : ToQString(variable.substr(equals + 1)));
+    }
     environment.insert(QStringLiteral("VARKO_SHOW_COMMAND"), QString::number(showCommand));
     process.setProcessEnvironment(environment);
     // The program shares Varko's terminal: it must not depend on Varko reading a pipe, and
     // it must keep running when Varko has ended.
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    if (command.errorFile.empty()) {
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+    } else {
+        process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        process.setStandardErrorFile(QFile::decodeName(QByteArray::fromStdString(command.errorFile)));
+    }
 #ifdef Q_OS_WIN
     process.setCreateProcessArgumentsModifier(
         [showCommand](QProcess::CreateProcessArguments* arguments) {

@@ -10,6 +10,10 @@ namespace varko {
 struct LaunchCommand {
     std::string program;                // a path, used as is, or a bare name looked up on PATH
     std::vector<std::string> arguments; // each passed whole
+    std::vector<std::string> environment = {}; // "NAME=value", over Varko's own environment
+    // When set, the program's standard error goes into this file (made anew) instead of
+    // Varko's: a file never holds the program up, and outlives Varko as the program may.
+    std::string errorFile = {};
 };
 
 // Start results, in the old numbering: above 32 means started.

@@ -3,6 +3,7 @@
 #include "app/ShellWindow.h"
 #include "browser/Browser.h"
 #include "launch/AutoPlot.h"
+#include "launch/AutoPlotLog.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
 #include "standin/StandinRecord.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -92,6 +94,8 @@ private slots:
     void missingLocationSwitchesOff();
     void converterFailureKeepsTheFile_data();
     void converterFailureKeepsTheFile();
+    void everyFileHandedOverIsLogged();
+    void theLogStaysBounded();
     void failedStartIsTriedAtTheNextTick();
     void deletionFailureIsNotPlottedAgain();
     void parametersDialog();
@@ -123,6 +127,7 @@ void AutoPlotTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
     qputenv("XDG_CONFIG_HOME", (dir_.path() + "/config").toLocal8Bit());
+    qputenv("XDG_STATE_HOME", (dir_.path() + "/state").toLocal8Bit());
 }
 
 void AutoPlotTest::init()
@@ -670,6 +675,60 @@ void AutoPlotTest::converterFailureKeepsTheFile()
     QCOMPARE(Runs().size(), std::size_t(5));
     QVERIFY(!Exists(Watched("c.plt")));
     QCOMPARE(boxes.unexpected, 0);
+}
+
+// The converter learns that nobody is there to answer it; what it said last on its standard
+// error reaches the box and the log, which has a line for every file handed over.
+void AutoPlotTest::everyFileHandedOverIsLogged()
+{
+    const QString log = dir_.path() + "/state/varko/autoplot.log";
+    QFile::remove(log);
+    Start(false);
+    WriteFile(Watched("a.plt"), 10, 0);
+    WriteFile(Watched("b.plt"), 10, 1);
+    qputenv("STANDIN_EXIT", "1");
+    qputenv("STANDIN_STDERR", "rastrexw: warming up\nrastrexw: device /FT is not supported\n");
+    ScriptedMessageBoxes boxes({IDOK});
+    Tick(2);
+    qunsetenv("STANDIN_EXIT");
+    qunsetenv("STANDIN_STDERR");
+    Tick();
+    const auto runs = Runs();
+    QCOMPARE(runs.size(), std::size_t(2));
+    for (const auto& run : runs)
+        QCOMPARE(run.unattended, std::optional<std::string>("1"));
+    QCOMPARE(boxes.shown.size(), std::size_t(1));
+    QVERIFY2(boxes.shown[0].text.find("(exit code 1: rastrexw: device /FT is not supported)") != std::string::npos,
+             boxes.shown[0].text.c_str());
+
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    const QRegularExpression time("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d{4} ");
+    QVERIFY2(time.match(lines[0]).hasMatch(), qPrintable(lines[0]));
+    QVERIFY2(lines[0].endsWith(" exit 1 " + QString::fromStdString(Watched("a.plt")) +
+                               " -- rastrexw: device /FT is not supported"),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].endsWith(" exit 0 " + QString::fromStdString(Watched("b.plt"))), qPrintable(lines[1]));
+    // The converter's error file is gone once read.
+    QCOMPARE(QDir(dir_.path() + "/state/varko").entryList(QDir::Files), QStringList({"autoplot.log"}));
+}
+
+void AutoPlotTest::theLogStaysBounded()
+{
+    const std::filesystem::path log = (dir_.path() + "/bounded/autoplot.log").toStdString();
+    const std::string line(100, 'x');
+    for (int i = 0; i < 100; ++i)
+        QVERIFY(AppendAutoPlotLog(log, line, 1000));
+    QVERIFY(fs::file_size(log) <= 1000 + line.size() + 1);
+    fs::path older = log;
+    older += ".1";
+    QVERIFY(fs::file_size(older) <= 1000 + line.size() + 1);
+    QCOMPARE(QDir(dir_.path() + "/bounded").entryList(QDir::Files), QStringList({"autoplot.log", "autoplot.log.1"}));
+    // One line whatever the name holds.
+    QCOMPARE(QString::fromStdString(AutoPlotLogLine({0, "/a\nb.plt", "exit 0", "bad\rline"})).section(' ', 1),
+             QString("exit 0 /a?b.plt -- bad?line"));
 }
 
 void AutoPlotTest::failedStartIsTriedAtTheNextTick()

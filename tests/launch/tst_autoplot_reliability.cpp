@@ -64,6 +64,7 @@ void AutoPlotReliabilityTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
     qputenv("XDG_CONFIG_HOME", (dir_.path() + "/config").toLocal8Bit());
+    qputenv("XDG_STATE_HOME", (dir_.path() + "/state").toLocal8Bit());
 }
 
 void AutoPlotReliabilityTest::cleanupTestCase()

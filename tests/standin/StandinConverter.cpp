@@ -1,6 +1,7 @@
 // The recording stand-in converter. Every run appends one record to the file named by
 // STANDIN_RECORD: its arguments, working directory, VARKO_SHOW_COMMAND, process id and its
-// start and end times. It sleeps STANDIN_SLEEP_MS milliseconds, then ends with the code in
+// start and end times, and VARKO_UNATTENDED when it is set. It sleeps STANDIN_SLEEP_MS
+// milliseconds, writes STANDIN_STDERR to its standard error, then ends with the code in
 // STANDIN_EXIT, or is killed by a signal when STANDIN_EXIT is "crash". When STANDIN_STARTED
 // names a file, it appends its process id there as it starts, so that a test can end a run
 // that Varko leaves running.
@@ -110,6 +111,8 @@ int main(int argc, char** argv)
     record += "cwd " + Encode(std::filesystem::current_path(error).string()) + "\n";
     if (const char* show = std::getenv("VARKO_SHOW_COMMAND"))
         record += "show " + Encode(show) + "\n";
+    if (const char* unattended = std::getenv("VARKO_UNATTENDED"))
+        record += "unattended " + Encode(unattended) + "\n";
     record += "pid " + std::to_string(ProcessId()) + "\n";
     record += "start_steady_ns " + std::to_string(startSteady) + "\n";
     record += "start_wall_ms " + std::to_string(startWall) + "\n";
@@ -123,6 +126,10 @@ int main(int argc, char** argv)
             return 125;
     }
 
+    if (const char* said = std::getenv("STANDIN_STDERR"); said && *said) {
+        std::fputs(said, stderr);
+        std::fflush(stderr);
+    }
     if (crash) {
 #if defined(__unix__) || defined(__APPLE__)
         std::raise(SIGKILL);

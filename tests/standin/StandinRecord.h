@@ -17,6 +17,7 @@ struct StandinRun {
     std::vector<std::string> args; // args[0] is the program as it was started
     std::string cwd;
     std::optional<std::string> show; // VARKO_SHOW_COMMAND, when it was set
+    std::optional<std::string> unattended; // VARKO_UNATTENDED, when it was set
     long pid = 0;
     std::int64_t startSteadyNs = 0; // std::chrono::steady_clock, comparable across processes
     std::int64_t endSteadyNs = 0;
@@ -69,6 +70,8 @@ inline std::vector<StandinRun> ReadStandinRecords(const std::string& path)
             run->cwd = value;
         } else if (key == "show") {
             run->show = value;
+        } else if (key == "unattended") {
+            run->unattended = value;
         } else if (key == "pid") {
             run->pid = std::stol(value);
         } else if (key == "start_steady_ns") {
