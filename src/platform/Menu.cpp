@@ -22,17 +22,15 @@ PopupMenuHook& PopupHook()
 TMenu::TMenu(QMainWindow* window, const MenuSpec& spec, TWindowBase* owner)
     : QObject(window), owner_(owner), bar_(window->menuBar())
 {
+    bool helpPlaced = false;
     for (const MenuSpec& top : spec.items) {
-        QMenuBar* bar = bar_;
-        if (top.flags & MF_HELP) {
-            // The help popup sits at the right end of the menu bar.
-            if (!helpBar_) {
-                helpBar_ = new QMenuBar(bar_);
-                bar_->setCornerWidget(helpBar_, Qt::TopRightCorner);
-            }
-            bar = helpBar_;
+        // The help popup sits at the right end of the menu bar: a menu bar puts the items after
+        // a separator there (with the layer's style), and they stay in its keyboard navigation.
+        if ((top.flags & MF_HELP) && !helpPlaced) {
+            bar_->addSeparator();
+            helpPlaced = true;
         }
-        QMenu* popup = bar->addMenu(QString::fromUtf8(top.text));
+        QMenu* popup = bar_->addMenu(QString::fromUtf8(top.text));
         popups_.push_back(popup);
         Build(popup, top.items);
     }
@@ -50,6 +48,14 @@ void TMenu::Build(QMenu* popup, const std::vector<MenuSpec>& items)
     }
 }
 
+// An item shows a check mark when it is checked and nothing otherwise, as the old menus did: a
+// checkable item that is not checked would show an empty box.
+void TMenu::ShowCheck(QAction* action, bool checked)
+{
+    action->setCheckable(checked);
+    action->setChecked(checked);
+}
+
 QAction* TMenu::MakeItem(QMenu* popup, QAction* before, std::uint32_t flags, int command, const QString& text)
 {
     QAction* action = nullptr;
@@ -60,15 +66,14 @@ QAction* TMenu::MakeItem(QMenu* popup, QAction* before, std::uint32_t flags, int
         // The text after "\t" is shown as the accelerator text; the keys themselves are the
         // accelerator table's, so the action gets no shortcut of its own.
         action = new QAction(text, popup);
-        action->setCheckable(true);
-        action->setChecked(flags & MF_CHECKED);
+        ShowCheck(action, flags & MF_CHECKED);
         action->setEnabled(!(flags & (MF_GRAYED | MF_DISABLED)));
         action->setData(command);
         states_[action] = flags & (MF_CHECKED | MF_GRAYED | MF_DISABLED);
         actions_[command] = action;
         connect(action, &QAction::triggered, this, [this, action] {
             // Qt toggles a checkable item when chosen; the check marks are the program's.
-            action->setChecked(states_[action] & MF_CHECKED);
+            ShowCheck(action, states_[action] & MF_CHECKED);
             owner_->RouteCommand(action->data().toInt());
         });
     }
@@ -90,7 +95,7 @@ std::uint32_t TMenu::CheckMenuItem(int command, std::uint32_t check)
     std::uint32_t& state = states_[action];
     const std::uint32_t previous = state & MF_CHECKED;
     state = (state & ~MF_CHECKED) | (check & MF_CHECKED);
-    action->setChecked(state & MF_CHECKED);
+    ShowCheck(action, state & MF_CHECKED);
     return previous;
 }
 

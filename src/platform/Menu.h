@@ -56,12 +56,12 @@ public:
 
 private:
     QAction* MakeItem(QMenu* popup, QAction* before, std::uint32_t flags, int command, const QString& text);
+    static void ShowCheck(QAction* action, bool checked);
     void Build(QMenu* popup, const std::vector<MenuSpec>& items);
     void Forget(QAction* action);
 
     TWindowBase* owner_;
     QMenuBar* bar_;
-    QMenuBar* helpBar_ = nullptr;
     std::vector<QMenu*> popups_; // top-level popups in menu-bar order
     std::unordered_map<int, QAction*> actions_;
     std::unordered_map<QAction*, std::uint32_t> states_;

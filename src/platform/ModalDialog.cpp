@@ -31,6 +31,11 @@ int ExecDialog(TDialog& dialog)
 
 int ExecModal(QDialog& dialog)
 {
+    // The frame a desktop gives a dialog: a title and a close button, nothing to minimize or
+    // maximize.
+    dialog.setWindowFlags((dialog.windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint)) |
+                          Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint);
     if (dialog.parentWidget())
         dialog.setWindowModality(Qt::WindowModal);
     return dialog.exec();

@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
+#include <QStyleOption>
 
 #include <optional>
 
@@ -58,6 +62,38 @@ QIcon TLayerStyle::standardIcon(StandardPixmap which, const QStyleOption* option
     if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
         return QIcon(new TDeferredIcon(baseStyle(), which));
     return QProxyStyle::standardIcon(which, option, widget);
+}
+
+void TLayerStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const
+{
+    if (element != PE_IndicatorCheckBox || !qobject_cast<const QMenu*>(widget)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    if (!(option->state & State_On))
+        return;
+    const QRectF box = QRectF(option->rect).adjusted(1, 1, -1, -1);
+    QPainterPath tick;
+    tick.moveTo(box.left() + box.width() * 0.18, box.top() + box.height() * 0.52);
+    tick.lineTo(box.left() + box.width() * 0.42, box.top() + box.height() * 0.76);
+    tick.lineTo(box.left() + box.width() * 0.84, box.top() + box.height() * 0.24);
+    const QPalette::ColorRole ink =
+        option->state & State_Selected ? QPalette::HighlightedText : QPalette::WindowText;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(option->palette.color(option->state & State_Enabled ? QPalette::Active : QPalette::Disabled, ink),
+                         std::max(1.5, box.width() / 7), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawPath(tick);
+    painter->restore();
+}
+
+int TLayerStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                           QStyleHintReturn* returnData) const
+{
+    if (hint == SH_DrawMenuBarSeparator)
+        return true;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
 void UseLayerStyle()

@@ -430,7 +430,8 @@ std::string TWindowBase::HelpFile() const
 // ---- TFrameWindow
 
 TFrameWindow::TFrameWindow(const DialogTemplate& t, const MenuSpec& menu, const ControlFactories& custom)
-    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // A window of fixed size: minimize and close, no maximize.
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       TWindowBase(this)
 {

@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
 #include "platform/Quit.h"
+#include "platform/Style.h"
 #include "resources/Resources.h"
 #include "resources/TemplateTamro.h"
 #include "support/Seams.h"
@@ -86,6 +87,7 @@ private slots:
     void everyCloseRequestRunsTheSameCheck();
     void acceleratorsReachTheirCommands();
     void acceleratorsWinOverMenuMnemonics();
+    void theHelpMenuIsPartOfTheBar();
     void enterIsCommandOneForTheFocusedControl();
     void tabVisitsTheTabStopsInTemplateOrder();
     void everyCommandIsBuilt();
@@ -244,11 +246,12 @@ void ShellTest::menuAsBuiltAgainstItsTable()
 {
     TShellWindow w;
     QMenuBar* bar = w.Menu().Bar();
-    // The help popup stands at the right end, in the bar's corner.
-    auto* corner = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
-    QVERIFY(corner);
-    QList<QAction*> tops = bar->actions();
-    tops += corner->actions();
+    // The help popup follows a separator, which puts it at the right end of the bar.
+    QList<QAction*> tops;
+    for (QAction* action : bar->actions())
+        if (!action->isSeparator())
+            tops << action;
+    QVERIFY(bar->actions().size() == tops.size() + 1 && bar->actions()[tops.size() - 1]->isSeparator());
     const std::vector<MenuSpec>& popups = MainMenu().items;
     QCOMPARE(tops.size(), qsizetype(popups.size()));
     QStringList titles;
@@ -257,7 +260,6 @@ void ShellTest::menuAsBuiltAgainstItsTable()
         CompareMenu(tops[i]->menu(), popups[static_cast<std::size_t>(i)], popups[i].text);
     }
     QCOMPARE(titles, QStringList({"&Files", "&Printer/Plotter", "&Display", "Rastr&exW", "&Varko", "&Help"}));
-    QCOMPARE(corner->actions().front()->text(), QString("&Help"));
 
     // Texts whose blanks and ampersands are easy to get wrong.
     QCOMPARE(w.Menu().GetMenuString(102), std::string("&Appended Binary File "));
@@ -418,6 +420,51 @@ void ShellTest::acceleratorsWinOverMenuMnemonics()
         QVERIFY(!w.Menu().Bar()->activeAction());
     }
     QCOMPARE(reached, std::vector<int>({112, 713, 114, 113}));
+}
+
+// Help stands at the right end of the bar and is one of its menus for the keyboard: a bare Alt
+// then H opens it, and Right from the menu before it reaches it. Checked items alone are
+// checkable, so no other shows an empty box.
+void ShellTest::theHelpMenuIsPartOfTheBar()
+{
+    TLayerStyle style; // outlives the window that uses it
+    TShellWindow w;
+    TAcceleratorFilter accelerators(&w, AcceleratorTable800());
+    QMenuBar* bar = w.Menu().Bar();
+    bar->setStyle(&style);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QAction* help = bar->actions().back();
+    QCOMPARE(help->text(), QString("&Help"));
+    QVERIFY(bar->actionGeometry(help).right() >= bar->width() - 2 * bar->actionGeometry(help).height());
+    QVERIFY(bar->actionGeometry(help).left() > bar->actionGeometry(bar->actions()[4]).right() + 20);
+
+    w.Matching->setFocus();
+    QTest::keyClick(w.Matching, Qt::Key_Alt);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H);
+    QTRY_VERIFY(help->menu()->isVisible());
+    QTest::keyClick(help->menu(), Qt::Key_Escape);
+    QTest::keyClick(help->menu(), Qt::Key_Escape);
+    QTRY_VERIFY(!help->menu()->isVisible());
+
+    QAction* varko = bar->actions()[4];
+    bar->setActiveAction(varko);
+    QTRY_VERIFY(varko->menu()->isVisible());
+    QTest::keyClick(varko->menu(), Qt::Key_Right);
+    QTRY_VERIFY(help->menu()->isVisible());
+    QTest::keyClick(help->menu(), Qt::Key_Left);
+    QTRY_VERIFY(varko->menu()->isVisible());
+    QTest::keyClick(varko->menu(), Qt::Key_Escape);
+    QTest::keyClick(varko->menu(), Qt::Key_Escape);
+
+    int checkable = 0;
+    for (int command : {115, 624, 621, 242, 715, 106})
+        checkable += w.Menu().Action(command)->isCheckable();
+    QCOMPARE(checkable, 3); // 624, 242 and 715 are checked at start
+    QVERIFY(w.Menu().Action(624)->isChecked());
+    w.Menu().CheckMenuItem(624, MF_UNCHECKED);
+    QVERIFY(!w.Menu().Action(624)->isCheckable());
 }
 
 void ShellTest::enterIsCommandOneForTheFocusedControl()

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QTest>
 
@@ -87,6 +89,8 @@ private slots:
     void menuByCommandAndPosition();
     void timersUseThePeriodSeam();
     void layerStyleGivesTheBaseStylesIcons();
+    void framesOfDialogsBoxesAndTheMainWindow();
+    void checkedMenuItemsShowABareCheckMark();
 };
 
 void PlatformTest::messageBoxText_data()
@@ -425,6 +429,70 @@ void PlatformTest::layerStyleGivesTheBaseStylesIcons()
             QCOMPARE(ours.pixmap(side, QIcon::Disabled).toImage(), base.pixmap(side, QIcon::Disabled).toImage());
         }
     }
+}
+
+// A dialog or a box has a title and a close button, nothing to minimize or maximize; a window
+// of fixed size can be minimized and closed, not maximized.
+void PlatformTest::framesOfDialogsBoxesAndTheMainWindow()
+{
+    const Qt::WindowFlags sizing = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+    Qt::WindowFlags box;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        box = modal->windowFlags();
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+    });
+    MessageBox(nullptr, "x", "Caption", MB_OK);
+    QVERIFY(box & Qt::CustomizeWindowHint);
+    QVERIFY(box & Qt::WindowCloseButtonHint);
+    QVERIFY(!(box & sizing));
+
+    static const DialogTemplate t{902, "Frame", 0, 0, 40, 20, {{1, ControlKind::PushButton, StyleDefault, "OK", 2, 2, 30, 14}}};
+    TDialog dialog(nullptr, t);
+    Qt::WindowFlags ofDialog;
+    QTimer::singleShot(0, [&] {
+        ofDialog = dialog.windowFlags();
+        dialog.Press(IDOK);
+    });
+    QCOMPARE(ExecModal(dialog), int(IDOK));
+    QVERIFY(ofDialog & Qt::CustomizeWindowHint);
+    QVERIFY(ofDialog & Qt::WindowCloseButtonHint);
+    QVERIFY(!(ofDialog & (sizing | Qt::WindowContextHelpButtonHint)));
+
+    TFrameWindow window(t, MenuSpec{});
+    QVERIFY(window.windowFlags() & Qt::CustomizeWindowHint);
+    QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+}
+
+void PlatformTest::checkedMenuItemsShowABareCheckMark()
+{
+    TLayerStyle style;
+    QMenu menu;
+    auto draw = [&](QStyle::State state) {
+        QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        QStyleOptionButton option;
+        option.initFrom(&menu);
+        option.rect = image.rect();
+        option.state = state | QStyle::State_Enabled;
+        style.drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, &menu);
+        return image;
+    };
+    auto inked = [](const QImage& image, const QRect& where) {
+        int count = 0;
+        for (int y = where.top(); y <= where.bottom(); ++y)
+            for (int x = where.left(); x <= where.right(); ++x)
+                count += qAlpha(image.pixel(x, y)) > 0;
+        return count;
+    };
+    QCOMPARE(inked(draw(QStyle::State_Off), QRect(0, 0, 20, 20)), 0);
+    const QImage checked = draw(QStyle::State_On);
+    QVERIFY(inked(checked, QRect(4, 4, 12, 12)) > 10);
+    // No box around it: the edges stay clear.
+    QCOMPARE(inked(checked, QRect(0, 0, 20, 2)) + inked(checked, QRect(0, 18, 20, 2)), 0);
 }
 
 QTEST_MAIN(PlatformTest)
