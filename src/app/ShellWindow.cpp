@@ -78,6 +78,9 @@ TShellWindow::TShellWindow(std::string givenConfiguration)
     SelectedLabel = Control<TStatic>(tamro::SelectedCaption);
     ConfigName = Control<TStatic>(tamro::ConfigName);
     AutoPlotBox = Control<TCheckBox>(tamro::AutoPlot);
+    // Long paths keep their file name in sight.
+    Selected->SetElideMiddle();
+    PathDisplay->SetElideMiddle();
 
     // The window shows the application's icon (TShellApp).
     browser_ = std::make_unique<TBrowser>(TBrowserControls{*this, settings_, *MaskEdit, *Directories, *PathDisplay,

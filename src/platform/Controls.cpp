@@ -3,12 +3,15 @@
 #include "core/WinTypes.h"
 #include "platform/Window.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPointer>
 
 #include <algorithm>
@@ -198,8 +201,56 @@ void TListBox::updateGeometries()
         bothBarsShown_ || wanted > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
     if (horizontalScrollBarPolicy() != policy)
         setHorizontalScrollBarPolicy(policy);
-    if (wanted > horizontalScrollBar()->maximum())
+    if (wanted > horizontalScrollBar()->maximum() && !elideMiddle_)
         horizontalScrollBar()->setRange(0, wanted);
+}
+
+namespace {
+
+// Rows as wide as the list, however long their text, each drawn shortened to fit.
+class TFittingRows : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {1, QStyledItemDelegate::sizeHint(option, index).height()};
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QStyle* style = option->widget ? option->widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
+        option->text = ElidedPath(option->fontMetrics, option->text, option->rect.width() - 2 * margin);
+        option->textElideMode = Qt::ElideNone;
+    }
+};
+
+} // namespace
+
+QString ElidedPath(const QFontMetrics& metrics, const QString& path, int width)
+{
+    if (metrics.horizontalAdvance(path) <= width)
+        return path;
+    const qsizetype slash = path.lastIndexOf('/', path.size() - 2);
+#ifdef _WIN32
+    const qsizetype cut = std::max(slash, path.lastIndexOf('\\', path.size() - 2)) + 1;
+#else
+    const qsizetype cut = slash + 1;
+#endif
+    const QString name = path.mid(cut);
+    const int nameWidth = metrics.horizontalAdvance(name);
+    if (cut <= 0 || nameWidth + metrics.horizontalAdvance(QStringLiteral("\u2026/")) > width)
+        return metrics.elidedText(path, Qt::ElideMiddle, width);
+    return metrics.elidedText(path.left(cut), Qt::ElideMiddle, width - nameWidth) + name;
+}
+
+void TListBox::SetElideMiddle()
+{
+    elideMiddle_ = true;
+    setItemDelegate(new TFittingRows(this));
+    updateGeometries();
 }
 
 void TListBox::ShowBothScrollBars()
@@ -370,6 +421,40 @@ void TStatic::SetText(const std::string& text)
 {
     bytes_ = text;
     setText(QString::fromStdString(text));
+    FollowWidth();
+}
+
+void TStatic::SetElideMiddle()
+{
+    elideMiddle_ = true;
+    FollowWidth();
+}
+
+void TStatic::FollowWidth()
+{
+    if (!elideMiddle_)
+        return;
+    const bool shortened = ElidedPath(fontMetrics(), text(), contentsRect().width()) != text();
+    setToolTip(shortened ? text() : QString());
+}
+
+void TStatic::paintEvent(QPaintEvent* event)
+{
+    if (!elideMiddle_) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QRect room = contentsRect();
+    const QString shown = ElidedPath(fontMetrics(), text(), room.width());
+    style()->drawItemText(&painter, room, int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
+                          isEnabled(), shown, foregroundRole());
+}
+
+void TStatic::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    FollowWidth();
 }
 
 void TStatic::mouseReleaseEvent(QMouseEvent* event)

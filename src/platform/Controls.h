@@ -20,6 +20,11 @@ namespace varko {
 
 class TWindowBase;
 
+// A path shortened to `width` pixels so that its last part stays whole where it can: the
+// directories give way in the middle ("/home/u/pl…/drawings/a.plt"); a last part too long
+// itself is shortened in its middle.
+QString ElidedPath(const QFontMetrics& metrics, const QString& path, int width);
+
 class TControl {
 public:
     TControl(TWindowBase* owner, int id) : owner_(owner), id_(id) {}
@@ -90,6 +95,10 @@ public:
     void SetHorizontalExtent(int pixels);
     int GetHorizontalExtent() const { return horizontalExtent_; }
     void ShowBothScrollBars();
+    // Rows too long for the list are drawn shortened as ElidedPath does, so that a path's file
+    // name shows; the row's text stays whole, and is its tooltip.
+    // Rows then fit the list, and the extent no longer widens its scroll range.
+    void SetElideMiddle();
 
     // Order of a sorted list: case-insensitive, then exact.
     static bool SortsBefore(const QString& a, const QString& b);
@@ -105,6 +114,7 @@ private:
     bool sorted_;
     bool settingSelection_ = false;
     bool bothBarsShown_ = false;
+    bool elideMiddle_ = false;
     int horizontalExtent_ = 0;
 };
 
@@ -144,12 +154,19 @@ public:
     // not be valid UTF-8), else the text shown.
     std::string GetText() const;
     void SetText(const std::string& text);
+    // A text too long for the static is drawn shortened as ElidedPath does, with the whole
+    // text as its tooltip; the text itself stays whole.
+    void SetElideMiddle();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void FollowWidth();
     std::string bytes_;
+    bool elideMiddle_ = false;
 };
 
 class TButton : public QPushButton, public TControl {

@@ -91,6 +91,7 @@ private slots:
     void layerStyleGivesTheBaseStylesIcons();
     void framesOfDialogsBoxesAndTheMainWindow();
     void checkedMenuItemsShowABareCheckMark();
+    void longPathsKeepTheirFileNameInSight();
 };
 
 void PlatformTest::messageBoxText_data()
@@ -493,6 +494,44 @@ void PlatformTest::checkedMenuItemsShowABareCheckMark()
     QVERIFY(inked(checked, QRect(4, 4, 12, 12)) > 10);
     // No box around it: the edges stay clear.
     QCOMPARE(inked(checked, QRect(0, 0, 20, 2)) + inked(checked, QRect(0, 18, 20, 2)), 0);
+}
+
+void PlatformTest::longPathsKeepTheirFileNameInSight()
+{
+    const QFontMetrics metrics(QApplication::font());
+    const QString path = "/home/user/plots/customer-acme-industries/2026/drawings/mechanical/sine-plot.plt";
+    const int width = metrics.horizontalAdvance("/home/user/plots/sine-plot.plt");
+    const QString shown = ElidedPath(metrics, path, width);
+    QVERIFY2(shown.endsWith("/sine-plot.plt") && shown.startsWith("/h") && shown.contains(QChar(0x2026)),
+             qPrintable(shown));
+    QVERIFY(metrics.horizontalAdvance(shown) <= width);
+    QCOMPARE(ElidedPath(metrics, path, metrics.horizontalAdvance(path)), path);
+    const QString longName = "/a/" + QString(80, 'n') + ".plt";
+    const QString name = ElidedPath(metrics, longName, width);
+    QVERIFY(name.endsWith(".plt") && metrics.horizontalAdvance(name) <= width);
+
+    // The controls keep the whole text: what the program and assistive technology read.
+    static const DialogTemplate t{903, "Paths", 0, 0, 80, 60,
+                                  {{101, ControlKind::ListBox, StyleBorder, "", 2, 2, 60, 30},
+                                   {102, ControlKind::Static, StyleNone, "", 2, 40, 60, 8}}};
+    TDialog dialog(nullptr, t);
+    auto* list = dialog.Control<TListBox>(101);
+    auto* label = dialog.Control<TStatic>(102);
+    list->SetElideMiddle();
+    label->SetElideMiddle();
+    list->AddString(path.toStdString());
+    label->SetText(path.toStdString());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(list->GetString(0), path.toStdString());
+    QCOMPARE(list->model()->index(0, 0).data(Qt::ToolTipRole).toString(), path);
+    QCOMPARE(label->GetText(), path.toStdString());
+    QCOMPARE(label->toolTip(), path);
+    QCOMPARE(label->accessibleName().isEmpty() ? label->text() : label->accessibleName(), path);
+    // The row is no wider than the list, so its text is drawn shortened, not scrolled away.
+    QVERIFY(list->visualRect(list->model()->index(0, 0)).width() <= list->viewport()->width());
+    label->SetText("/short");
+    QVERIFY(label->toolTip().isEmpty());
 }
 
 QTEST_MAIN(PlatformTest)
