@@ -1,5 +1,7 @@
 #include "app/HelpWindow.h"
 
+#include "platform/Window.h"
+
 #include "core/WinTypes.h"
 
 #include <QDir>
@@ -282,9 +284,10 @@ THelpWindow::THelpWindow() : QWidget(nullptr, Qt::Window)
     connect(search_, &QLineEdit::returnPressed, this, [this] { Search(search_->text()); });
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] { UpdateTitle(); });
 
-    // Wide enough for the tables of the topics, in the user's font and scale.
+    // Wide enough for the tables of the topics, in the user's font and scale, as far as the
+    // screen has room.
     const QFontMetrics metrics(font());
-    resize(metrics.averageCharWidth() * 96, metrics.height() * 40);
+    ResizeWithinScreen(*this, QSize(metrics.averageCharWidth() * 96, metrics.height() * 40));
 }
 
 THelpWindow::~THelpWindow() = default;

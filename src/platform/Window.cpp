@@ -8,10 +8,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
@@ -212,6 +215,24 @@ TimerPeriodHook SetTimerPeriodHook(TimerPeriodHook hook)
     TimerPeriodHook previous = std::move(PeriodHook());
     PeriodHook() = std::move(hook);
     return previous;
+}
+
+void ResizeWithinScreen(QWidget& window, QSize wanted)
+{
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        window.resize(wanted);
+        return;
+    }
+    // Room for the window manager's frame, which is not known before the window is shown.
+    const QRect room = screen->availableGeometry();
+    const QSize frame(16, 48);
+    const QSize size = wanted.boundedTo(room.size() - frame).expandedTo(QSize(200, 150));
+    window.resize(size);
+    window.move(room.left() + std::max(0, (room.width() - size.width() - frame.width()) / 2),
+                room.top() + std::max(0, (room.height() - size.height() - frame.height()) / 2));
 }
 
 int TimerPeriod(int requestedMilliseconds)

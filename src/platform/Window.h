@@ -110,6 +110,11 @@ TimerPeriodHook SetTimerPeriodHook(TimerPeriodHook hook);
 // The period that the layer's timers (window timers, the arrows' repeat) use for a requested one.
 int TimerPeriod(int requestedMilliseconds);
 
+// Gives a top-level window the size it wants, as far as the available area of its screen (the
+// one under the pointer, at the present scale) has room with its frame, and places it inside
+// that area.
+void ResizeWithinScreen(QWidget& window, QSize wanted);
+
 // Pictures (icon, bitmaps) come from the resources; the layer only places them.
 using PictureProvider = std::function<QPixmap(int bitmapId, const QSize& size, qreal devicePixelRatio)>;
 void SetPictureProvider(PictureProvider provider);

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -201,6 +202,12 @@ void HelpTest::menuCommandsAndF1UseOneWindow()
     QVERIFY(help);
     QCOMPARE(ShownFile(*help), BuiltHelp + "/index.html");
     QCOMPARE(help->windowTitle(), QString("Varko Help - Varko Help"));
+    // It fits the screen, whatever the font and scale ask of it.
+    const QRect room = help->screen()->availableGeometry();
+    QVERIFY2(room.contains(help->geometry()), qPrintable(QString("%1x%2 at %3,%4 on %5x%6")
+                                                             .arg(help->width()).arg(help->height())
+                                                             .arg(help->x()).arg(help->y())
+                                                             .arg(room.width()).arg(room.height())));
     w.RouteCommand(CM_HELP_ON_HELP);
     QCOMPARE(viewer.Window(), help);
     QCOMPARE(ShownFile(*help), BuiltHelp + "/using-help.html");
