@@ -3,7 +3,17 @@
 // crashing, what must hold: an accepted number is finite, the plain form of an integer reads
 // back as the same integer, and an arrow never writes a text that the next OK reads otherwise.
 
+#include "options/Copies.h"
+#include "options/Magnify.h"
+#include "options/Margins.h"
+#include "options/MiscPlotter.h"
+#include "options/Multipliers.h"
 #include "options/NumericEntry.h"
+#include "options/OptionalResolution.h"
+#include "options/Placement.h"
+#include "options/PlotPage.h"
+#include "options/PortDelay.h"
+#include "options/Tiling.h"
 
 #include <cmath>
 #include <cstddef>
@@ -21,48 +31,12 @@ void Require(bool condition)
         __builtin_trap();
 }
 
+// Every pair of the dialogs, with the rules they use.
 std::vector<TSpinRule> Rules()
 {
-    std::vector<TSpinRule> rules;
-    TSpinRule chord; // wraps, checked, one decimal
-    chord.readLength = 9;
-    chord.low = 0.1;
-    chord.high = 180;
-    chord.step = 0.1;
-    chord.check = TSpinRule::Check::Refuse;
-    chord.format.decimals = 1;
-    rules.push_back(chord);
-    TSpinRule copies; // integer, clamps at 1, no upper bound
-    copies.kind = EntryKind::Integer;
-    copies.readLength = 9;
-    copies.low = 1;
-    copies.atBound = TSpinRule::AtBound::Clamp;
-    copies.check = TSpinRule::Check::Refuse;
-    rules.push_back(copies);
-    TSpinRule page = copies; // with the word below the lowest value
-    page.readLength = 4;
-    page.word = "all";
-    rules.push_back(page);
-    TSpinRule delay; // unchecked, zero padded
-    delay.kind = EntryKind::Integer;
-    delay.readLength = 3;
-    delay.low = 1;
-    delay.high = 999;
-    delay.format.zeroPad = 3;
-    rules.push_back(delay);
-    TSpinRule origin; // no bounds at all
-    origin.step = 0.01;
-    origin.format.decimals = 2;
-    rules.push_back(origin);
-    TSpinRule magnify; // three decimals below one
-    magnify.readLength = 7;
-    magnify.low = 0.001;
-    magnify.high = 1000;
-    magnify.step = 0.01;
-    magnify.format.decimals = 2;
-    magnify.format.decimalsBelowOne = 3;
-    rules.push_back(magnify);
-    return rules;
+    return {ChordArrows,     DpiArrows,      CopiesArrows,          MultiplierArrows,    MarginArrows,
+            PageArrows,      PortDelayArrows, PositionArrows,       TileCountArrows,     TileOverlapArrows,
+            MagnifyArrows(true), MagnifyArrows(false), ResolutionArrows(75, 1200)};
 }
 
 } // namespace

@@ -5,52 +5,36 @@
 
 namespace varko {
 
-namespace {
-constexpr std::size_t MagnifyRead = 7;
-}
-
 TMagnifyDialog::TMagnifyDialog(QWidget* parent, TSettings& settings)
     : TOptionDialog(parent, MagnifyTemplate(), settings)
 {
-    BindText(magnify::Factor, &TSettings::Magnification, MagnifyRead, EntryKind::Real);
-    TSpinRule arrows;
-    arrows.readLength = MagnifyRead;
-    arrows.step = 0.01;
-    arrows.format.decimals = 2;
-    AddSpin({magnify::Factor, magnify::Arrows, arrows, "", MB_ICONHAND, {}, {}});
+    // The bounds follow "&Fit, then magnify", for the arrows as for OK (CheckMore, whose message
+    // names them).
+    AddField({.edit = magnify::Factor, .text = Text(&TSettings::Magnification), .arrows = magnify::Arrows,
+              .rule = MagnifyArrows(settings.FitMagnifyB),
+              .accept = [](std::string_view text) { return EntryText(text, MagnifyLength); }});
     // The check box acts at once: the setting, the bounds and, when it gets checked, a text
     // outside the new bounds.
     OnNotify(magnify::Fit, [this](int) {
         const bool fit = Checked(magnify::Fit);
         Settings().FitMagnifyB = fit;
-        FollowFit(fit);
+        Field(magnify::Factor).rule = MagnifyArrows(fit);
         if (fit)
-            SetEditText(magnify::Factor, FitMagnifyText(EditText(magnify::Factor), MagnifyRead));
+            SetEditText(magnify::Factor, FitMagnifyText(EditText(magnify::Factor), MagnifyLength));
     });
-}
-
-void TMagnifyDialog::FollowFit(bool fit)
-{
-    TSpinRule& rule = SpinPairs().front().rule;
-    const TMagnifyBounds bounds = MagnifyBounds(fit);
-    rule.low = bounds.low;
-    rule.high = bounds.high;
-    rule.format.decimalsBelowOne = fit ? -1 : 3;
 }
 
 void TMagnifyDialog::Setup()
 {
     SetChecked(magnify::Fit, Settings().FitMagnifyB);
-    FollowFit(Settings().FitMagnifyB);
 }
 
 bool TMagnifyDialog::CheckMore()
 {
-    const bool fit = Checked(magnify::Fit);
-    const TMagnifyBounds bounds = MagnifyBounds(fit);
-    if (EntryWithin(EntryOf(magnify::Factor, MagnifyRead), EntryKind::Real, bounds.low, bounds.high))
+    const TEntryRule entry = MagnifyEntry(Checked(magnify::Fit));
+    if (AcceptedEntry(entry, EditText(magnify::Factor)))
         return true;
-    ShowEntryError(MagnifyMessage(fit));
+    ShowEntryError(entry.message);
     return false;
 }
 

@@ -16,10 +16,6 @@ protected:
     bool CheckMore() override;
     void Apply() override;
     bool CancelWork() override;
-
-private:
-    // The bounds and the decimals of the arrows follow "&Fit, then magnify".
-    void FollowFit(bool fit);
 };
 
 } // namespace varko

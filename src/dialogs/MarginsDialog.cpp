@@ -9,11 +9,6 @@ namespace varko {
 
 namespace {
 
-constexpr std::size_t MarginRead = 7;
-// What a set keeps of an entry, and what the switch takes of it: four of these with their
-// commas and letters fill the switch's 29 characters.
-constexpr std::size_t MarginRoom = 5;
-
 struct TMarginEntry {
     int edit;
     int arrows;
@@ -34,24 +29,18 @@ constexpr TMarginEntry Entries[] = {
 TMarginsDialog::TMarginsDialog(QWidget* parent, TSettings& settings)
     : TOptionDialog(parent, MarginsTemplate(), settings)
 {
-    TSpinRule arrows;
-    arrows.readLength = MarginRead;
-    arrows.low = -32;
-    arrows.high = 999;
-    arrows.step = 0.1;
-    arrows.check = TSpinRule::Check::Refuse;
-    arrows.format.decimals = 1;
+    // The default set never gets sizes: its entries are neither judged nor stored.
     const auto numbered = [this] { return Settings().MarginIndex != 0; };
     for (const TMarginEntry& entry : Entries) {
         const auto field = entry.field;
-        AddSpin({entry.edit, entry.arrows, arrows, "Entry must be a number from -32 to 999", MB_ICONHAND,
-                 [this, field](const std::string& text) {
-                     // The default set never gets sizes.
-                     if (Settings().MarginIndex != 0)
-                         SelectedSet().*field = text;
-                 },
-                 [this](int) { changed_ = true; }});
-        AddCheck({entry.edit, MarginRead, EntryKind::Real, -32, 999, entry.message, MB_ICONHAND, MarginRoom, numbered});
+        TFieldText text{[this, field] { return (SelectedSet().*field).str(); },
+                        [this, field, numbered](const std::string& value) {
+                            if (numbered())
+                                SelectedSet().*field = value;
+                        }};
+        AddField({.edit = entry.edit, .text = std::move(text), .arrows = entry.arrows, .rule = MarginArrows,
+                  .arrowMessage = MarginArrowMessage, .arrowsStore = true, .entry = MarginEntry(entry.message),
+                  .applies = numbered, .onEveryNotification = [this](int) { changed_ = true; }});
     }
     for (int box : {margins::FormFeed, margins::BoxWindow, margins::Reverse})
         OnNotify(box, [this](int) { changed_ = true; });
@@ -108,9 +97,6 @@ void TMarginsDialog::Apply()
 {
     TSettings& s = Settings();
     TMarginRecord& record = SelectedSet();
-    if (s.MarginIndex != 0)
-        for (const TMarginEntry& entry : Entries)
-            record.*entry.field = EntryOf(entry.edit, MarginRead);
     StoreChecks(record);
     const TSwitch margins = MarginsSwitch(s.MarginIndex, record);
     s.ParamMargins = margins.text;

@@ -1,23 +1,9 @@
 #include "dialogs/OptResDialog.h"
 
+#include "options/OptionalResolution.h"
 #include "resources/TemplateOptionalResolution.h"
 
-#include <string>
-
 namespace varko {
-
-namespace {
-
-constexpr std::size_t ArrowRead = 9;
-constexpr std::size_t OkRead = 5;
-
-std::string BoundsMessage(const char* value, const TSettings& s)
-{
-    return std::string(value) + " must be an integer from " + std::to_string(s.MinRes) + " to " +
-           std::to_string(s.MaxRes);
-}
-
-} // namespace
 
 TOptResDialog::TOptResDialog(QWidget* parent, TSettings& settings)
     : TOptionDialog(parent, OptionalResolutionTemplate(), settings)
@@ -33,27 +19,22 @@ TOptResDialog::TOptResDialog(QWidget* parent, TSettings& settings)
         FollowChecks();
     });
 
-    // The bounds are the chosen device's, as they are when the dialog opens.
-    const std::string iMessage = BoundsMessage("i", s);
-    const std::string jMessage = BoundsMessage("j", s);
-    TSpinRule arrows;
-    arrows.kind = EntryKind::Integer;
-    arrows.readLength = ArrowRead;
-    arrows.low = s.MinRes;
-    arrows.high = s.MaxRes;
-    arrows.check = TSpinRule::Check::WarnAndStep;
-    AddSpin({I, IArrows, arrows, iMessage, MB_ICONASTERISK});
-    AddSpin({J, JArrows, arrows, jMessage, MB_ICONASTERISK});
-    AddCheck({I, OkRead, EntryKind::Integer, double(s.MinRes), double(s.MaxRes), iMessage, MB_ICONASTERISK,
-              s.OptResI.MaxLength, [this] { return Checked(Enable); }});
-    AddCheck({J, OkRead, EntryKind::Integer, double(s.MinRes), double(s.MaxRes), jMessage, MB_ICONASTERISK,
-              s.OptResJ.MaxLength, [this] { return Checked(Enable) && !Checked(Dpi); }});
+    // The bounds are the chosen device's, as they are when the dialog opens. With the box off,
+    // i and j stay as they were; j also while i alone is in dots per inch.
+    const std::string iMessage = ResolutionMessage("i", s.MinRes, s.MaxRes);
+    const std::string jMessage = ResolutionMessage("j", s.MinRes, s.MaxRes);
+    AddField({.edit = I, .text = Text(&TSettings::OptResI), .arrows = IArrows,
+              .rule = ResolutionArrows(s.MinRes, s.MaxRes), .arrowMessage = iMessage, .arrowIcon = MB_ICONASTERISK,
+              .entry = ResolutionEntry(s.MinRes, s.MaxRes, iMessage), .icon = MB_ICONASTERISK,
+              .applies = [this] { return Checked(Enable); }});
+    AddField({.edit = J, .text = Text(&TSettings::OptResJ), .arrows = JArrows,
+              .rule = ResolutionArrows(s.MinRes, s.MaxRes), .arrowMessage = jMessage, .arrowIcon = MB_ICONASTERISK,
+              .entry = ResolutionEntry(s.MinRes, s.MaxRes, jMessage), .icon = MB_ICONASTERISK,
+              .applies = [this] { return Checked(Enable) && !Checked(Dpi); }});
 }
 
 void TOptResDialog::Setup()
 {
-    SetEditText(optres::I, Settings().OptResI.str());
-    SetEditText(optres::J, Settings().OptResJ.str());
     FollowChecks();
 }
 
@@ -67,17 +48,6 @@ void TOptResDialog::FollowChecks()
         EnableControl(J, false);
         EnableControl(JArrows, false);
     }
-}
-
-void TOptResDialog::Apply()
-{
-    using namespace optres;
-    if (!Checked(Enable))
-        return; // i and j stay as they were
-    TSettings& s = Settings();
-    s.OptResI = PlainEntry(EntryOf(I, OkRead), EntryKind::Integer);
-    if (!s.DpiOptResB)
-        s.OptResJ = PlainEntry(EntryOf(J, OkRead), EntryKind::Integer);
 }
 
 bool TOptResDialog::ChangesConfiguration()

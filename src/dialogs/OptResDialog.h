@@ -13,7 +13,6 @@ public:
 
 protected:
     void Setup() override;
-    void Apply() override;
     bool ChangesConfiguration() override;
 
 private:

@@ -61,65 +61,63 @@ void TOptionDialog::BindCheck(int boxId, bool TSettings::*setting)
                          [this, boxId, setting] { settings_.*setting = Checked(boxId); }});
 }
 
-void TOptionDialog::BindEdit(int editId, std::function<std::string()> load,
-                             std::function<void(const std::string&)> store, std::size_t readLength,
-                             std::optional<EntryKind> number)
+void TOptionDialog::AddField(TEntryField field)
 {
-    bindings_.push_back({
-        [this, editId, load = std::move(load)] { SetEditText(editId, load()); },
-        [this, editId, store = std::move(store), readLength, number] {
-            if (number) {
-                store(PlainEntry(EntryOf(editId, readLength), *number));
-                return;
-            }
-            std::string text = EditText(editId);
-            if (readLength > 0 && text.size() > readLength)
-                text.resize(CutUtf8(text, readLength).size());
-            store(text);
-        },
-    });
+    const std::size_t index = fields_.size();
+    if (field.arrows != 0)
+        OnNotify(field.arrows, [this, index](int code) { Arrow(index, code); });
+    fields_.push_back(std::move(field));
 }
 
-void TOptionDialog::AddSpin(TSpinPair pair)
+TEntryField& TOptionDialog::Field(int editId)
 {
-    const std::size_t index = spins_.size();
-    const int scrollId = pair.scrollId;
-    spins_.push_back(std::move(pair));
-    OnNotify(scrollId, [this, index](int code) { Arrow(index, code); });
-}
-
-void TOptionDialog::AddCheck(TEntryCheck check)
-{
-    checks_.push_back(std::move(check));
+    for (TEntryField& field : fields_)
+        if (field.edit == editId)
+            return field;
+    qFatal("dialog %d has no field %d", Template() ? Template()->id : -1, editId);
 }
 
 void TOptionDialog::Arrow(std::size_t index, int scrollCode)
 {
-    // The dialog may change its pairs' rules while it is open (bounds that follow a check box).
-    const TSpinPair& pair = spins_[index];
-    if (pair.onEveryNotification)
-        pair.onEveryNotification(scrollCode);
-    const TSpinOutcome outcome = SpinClick(pair.rule, EditText(pair.editId), scrollCode);
+    // The dialog may change a field's rule while it is open (bounds that follow a check box).
+    const TEntryField& field = fields_[index];
+    if (field.onEveryNotification)
+        field.onEveryNotification(scrollCode);
+    const TSpinOutcome outcome = SpinClick(field.rule, EditText(field.edit), scrollCode);
     if (outcome.showError)
-        ShowEntryError(pair.message, pair.icon);
+        ShowEntryError(field.arrowMessage, field.arrowIcon);
     if (!outcome.changed)
         return;
-    SetEditText(pair.editId, outcome.text);
-    if (pair.destination)
-        pair.destination(outcome.text);
+    SetEditText(field.edit, outcome.text);
+    if (field.arrowsStore)
+        field.text.store(outcome.text);
 }
 
 bool TOptionDialog::RunChecks()
 {
-    for (const TEntryCheck& check : checks_) {
-        if (check.applies && !check.applies())
+    accepted_.assign(fields_.size(), std::nullopt);
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const TEntryField& field = fields_[i];
+        if (!Applies(field))
             continue;
-        const std::string entry = EntryOf(check.editId, check.readLength);
-        const bool fits = check.room == 0 || PlainEntry(entry, check.kind).size() <= check.room;
-        if (!EntryWithin(entry, check.kind, check.low, check.high) || !fits) {
-            ShowEntryError(check.message, check.icon);
+        const std::string text = EditText(field.edit);
+        std::optional<std::string> accepted;
+        std::string message = field.message;
+        if (field.entry) {
+            accepted = AcceptedEntry(*field.entry, text);
+            message = field.entry->message;
+        } else if (field.accept) {
+            accepted = field.accept(text);
+        } else {
+            accepted = std::string(CutUtf8(text, field.readLength > 0 ? field.readLength : text.size()));
+        }
+        if (field.keepsRefused)
+            field.text.store(accepted ? *accepted : text);
+        if (!accepted) {
+            ShowEntryError(message, field.icon);
             return false;
         }
+        accepted_[i] = std::move(accepted);
     }
     return CheckMore();
 }
@@ -127,6 +125,9 @@ bool TOptionDialog::RunChecks()
 void TOptionDialog::SetupWindow()
 {
     opened_ = settings_;
+    for (const TEntryField& field : fields_)
+        if (field.text.load)
+            SetEditText(field.edit, field.text.load());
     for (const TBinding& binding : bindings_)
         binding.load();
     Setup();
@@ -136,6 +137,9 @@ void TOptionDialog::CmOk()
 {
     if (!RunChecks())
         return;
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (accepted_[i] && fields_[i].text.store)
+            fields_[i].text.store(*accepted_[i]);
     for (const TBinding& binding : bindings_)
         binding.store();
     Apply();

@@ -1,10 +1,10 @@
 #pragma once
 
-// What every option dialog is made of: a template, a table that binds controls to settings, the
-// spin pairs of its numbers, the checks of its OK, and the few lines of its own OK and Cancel
-// work. The base fills the bound controls at setup, runs the checks on OK in the order they
-// were given, stores the bound controls into the settings when all pass, lets the dialog
-// build its switch texts, marks the configuration changed and closes. A Cancel marks it
+// What every option dialog is made of: a template, a table that binds controls to settings
+// (its entry fields with their arrows and checks, its check boxes and radio groups), and the few
+// lines of its own OK and Cancel work. The base fills the bound controls at setup, judges the
+// fields on OK in the order they were given, stores the bound controls into the settings when
+// all pass, lets the dialog build its switch texts, marks the configuration changed and closes. A Cancel marks it
 // changed too when the dialog has changed a saved setting on the way (arrows that store at
 // once, a Cancel that switches an option off), so the quit question never loses a change.
 
@@ -27,34 +27,34 @@ class TEdit;
 // The caption of every entry error, and the box that shows one.
 inline constexpr const char* EntryErrorCaption = "Entry Error.";
 
-// How OK reads a numeric edit: the text through EntryText (leading spaces skipped, then at
-// most `readLength` characters), a number of `kind` within low..high, and short enough for the
-// setting it goes into (`room` characters, 0 for no limit) in the form it is stored: an integer
-// in plain decimal, a real as typed. A valid entry that would not fit is refused with the same
-// message, never cut into another number. A check with `applies` runs only while that says
-// so (an entry that a check box switches off is not judged).
-struct TEntryCheck {
-    int editId;
-    std::size_t readLength;
-    EntryKind kind;
-    double low;
-    double high;
-    std::string message;
-    unsigned icon = MB_ICONHAND;
-    std::size_t room = 0;
-    std::function<bool()> applies = {}; // empty: always
+// What a field's edit shows when the dialog opens, and where its text goes.
+struct TFieldText {
+    std::function<std::string()> load;
+    std::function<void(const std::string& text)> store;
 };
 
-// One spin pair: the edit and the scroll bar beside it, the rule of its arrows, the message of
-// a failed click check, and where a new value goes besides the edit.
-struct TSpinPair {
-    int editId;
-    int scrollId;
-    TSpinRule rule;
-    std::string message; // for a click check
+// One entry field of a dialog, declared once (designated initializers read best): its edit,
+// its text, the arrows beside it and how they step, and how OK judges what was typed. OK
+// judges the fields in the order they were added, and stores them once every check passed.
+struct TEntryField {
+    int edit;
+    TFieldText text;
+    int arrows = 0;                  // its spin scroll bar; 0 for none
+    TSpinRule rule = {};             // how the arrows step (the dialog may change it while open)
+    std::string arrowMessage = {};   // the box of an arrow click that the rule refuses
+    unsigned arrowIcon = MB_ICONHAND;
+    bool arrowsStore = false;        // an arrow's text also goes into the setting at once
+    // How OK judges the entry: a number by `entry` (stored in its plain form), or by `accept`
+    // (the text to store, or nothing for a refusal) with `message`; with neither, the text is
+    // stored as it stands, cut to `readLength` characters (0: all).
+    std::optional<TEntryRule> entry = {};
+    std::function<std::optional<std::string>(std::string_view editText)> accept = {};
+    std::string message = {};
+    std::size_t readLength = 0;
     unsigned icon = MB_ICONHAND;
-    std::function<void(const std::string& text)> destination = {}; // empty: the edit only
-    std::function<void(int scrollCode)> onEveryNotification = {}; // work done whatever the code
+    bool keepsRefused = false;       // a refused text is stored all the same, for the next opening
+    std::function<bool()> applies = {};                       // OK judges and stores only while this says so
+    std::function<void(int scrollCode)> onEveryNotification = {}; // work done at every arrow notification
 };
 
 class TOptionDialog : public TDialog {
@@ -69,8 +69,7 @@ public:
     // The entry-error box: "Entry Error.", an OK button and `icon`, owned by this dialog.
     void ShowEntryError(std::string_view text, unsigned icon = MB_ICONHAND);
 
-    // The text OK would store for a bound edit: EntryText of the edit, a number in its plain
-    // form. Public for the dialogs' own checks.
+    // EntryText of an edit: its text after the leading spaces, at most `readLength` characters.
     std::string EntryOf(int editId, std::size_t readLength) const;
 
 protected:
@@ -78,15 +77,20 @@ protected:
 
     // ---- the binding table, filled by the dialog's constructor
 
-    // An edit shows a text setting; OK stores at most `readLength` characters of it (0: all).
-    // With `number`, OK stores the entry as EntryText reads it, an integer in plain decimal.
+    // The text of a text setting, for a field.
     template <std::size_t N>
-    void BindText(int editId, FixedText<N> TSettings::*setting, std::size_t readLength = 0,
-                  std::optional<EntryKind> number = std::nullopt)
+    TFieldText Text(FixedText<N> TSettings::*setting)
     {
-        BindEdit(
-            editId, [this, setting] { return (settings_.*setting).str(); },
-            [this, setting](const std::string& text) { settings_.*setting = text; }, readLength, number);
+        return {[this, setting] { return (settings_.*setting).str(); },
+                [this, setting](const std::string& text) { settings_.*setting = text; }};
+    }
+    // An entry field (its edit, arrows and OK check).
+    void AddField(TEntryField field);
+    // An edit that shows a text setting; OK stores at most `readLength` characters of it (0: all).
+    template <std::size_t N>
+    void BindText(int editId, FixedText<N> TSettings::*setting, std::size_t readLength = 0)
+    {
+        AddField({.edit = editId, .text = Text(setting), .readLength = readLength});
     }
     // A check box shows a boolean setting.
     void BindCheck(int boxId, bool TSettings::*setting);
@@ -109,12 +113,6 @@ protected:
             },
         });
     }
-    // An edit bound through functions, for texts that are not members of the settings.
-    void BindEdit(int editId, std::function<std::string()> load, std::function<void(const std::string&)> store,
-                  std::size_t readLength = 0, std::optional<EntryKind> number = std::nullopt);
-
-    void AddSpin(TSpinPair pair);
-    void AddCheck(TEntryCheck check);
 
     // ---- the dialog's own work
 
@@ -139,7 +137,8 @@ protected:
     void SetRadio(int radioId, bool on);
     void EnableControl(int controlId, bool on);
 
-    std::vector<TSpinPair>& SpinPairs() { return spins_; }
+    // The field of an edit, to change its arrows' rule while the dialog is open.
+    TEntryField& Field(int editId);
     // The settings as the dialog found them, before its setup.
     const TSettings& Opened() const { return opened_; }
 
@@ -149,13 +148,14 @@ private:
         std::function<void()> store;
     };
     bool RunChecks();
-    void Arrow(std::size_t pair, int scrollCode);
+    void Arrow(std::size_t field, int scrollCode);
+    bool Applies(const TEntryField& field) const { return !field.applies || field.applies(); }
 
     TSettings& settings_;
     TSettings opened_; // the settings as the dialog found them
     std::vector<TBinding> bindings_;
-    std::vector<TSpinPair> spins_;
-    std::vector<TEntryCheck> checks_;
+    std::vector<TEntryField> fields_;
+    std::vector<std::optional<std::string>> accepted_; // what OK's checks accepted, by field
 };
 
 } // namespace varko

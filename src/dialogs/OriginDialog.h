@@ -12,8 +12,6 @@ public:
     TOriginDialog(QWidget* parent, TSettings& settings);
 
 protected:
-    void Setup() override;
-    bool CheckMore() override;
     void Apply() override;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "dialogs/OptionDialog.h"
-#include "options/PlotPage.h"
 
 namespace varko {
 
@@ -13,12 +12,7 @@ public:
     TPageDialog(QWidget* parent, TSettings& settings);
 
 protected:
-    void Setup() override;
-    bool CheckMore() override;
     void Apply() override;
-
-private:
-    TPageChoice choice_;
 };
 
 } // namespace varko

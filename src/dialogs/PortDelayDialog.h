@@ -2,8 +2,6 @@
 
 #include "dialogs/OptionDialog.h"
 
-#include <string>
-
 namespace varko {
 
 // "Printer Port Delay" (631): the delay, 001 to 999, that the direct parallel ports append to
@@ -12,14 +10,6 @@ class TPortDelayDialog : public TOptionDialog {
     Q_OBJECT
 public:
     TPortDelayDialog(QWidget* parent, TSettings& settings);
-
-protected:
-    void Setup() override;
-    bool CheckMore() override;
-    void Apply() override;
-
-private:
-    std::string delay_;
 };
 
 } // namespace varko

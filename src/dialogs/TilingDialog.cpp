@@ -7,67 +7,35 @@ namespace varko {
 
 namespace {
 
-struct TTileEntry {
-    int edit;
-    FixedText<10> TSettings::*setting;
-    std::size_t read;
-    const char* empty; // what an emptied edit stands for
-    double low;
-    double high;
-    const char* message;
-};
-
-// In the order OK judges them.
-constexpr TTileEntry TileEntries[] = {
-    {tiling::X, &TSettings::xTile, 7, "0.0000", 0, 1, "[x] entry must be between 0 and 1"},
-    {tiling::I, &TSettings::iTile, 3, "1", 1, 5, "[i] entry must be a number from 1 - 5"},
-    {tiling::J, &TSettings::jTile, 3, "1", 1, 5, "[j] entry must be a number from 1 - 5"},
-};
+// An emptied edit stands for `empty`; then the rule judges it.
+std::function<std::optional<std::string>(std::string_view)> Tiles(const TEntryRule& rule, const char* empty)
+{
+    return [&rule, empty](std::string_view editText) -> std::optional<std::string> {
+        std::string entry = EntryText(editText, rule.readLength);
+        if (entry.empty())
+            entry = empty;
+        if (!EntryWithin(entry, rule.kind, rule.low, rule.high))
+            return std::nullopt;
+        return entry;
+    };
+}
 
 } // namespace
 
 TTilingDialog::TTilingDialog(QWidget* parent, TSettings& settings) : TOptionDialog(parent, TilingTemplate(), settings)
 {
-    TSettings& s = Settings();
-    TSpinRule count;
-    count.low = 1;
-    count.high = 5;
-    count.step = 1;
-    AddSpin({tiling::I, tiling::IArrows, count, "", MB_ICONASTERISK,
-             [&s](const std::string& text) { s.iTile = text; }, {}});
-    AddSpin({tiling::J, tiling::JArrows, count, "", MB_ICONASTERISK,
-             [&s](const std::string& text) { s.jTile = text; }, {}});
-    TSpinRule overlap;
-    overlap.low = 0;
-    overlap.high = 1;
-    overlap.step = 0.0001;
-    overlap.format.decimals = 4;
-    AddSpin({tiling::X, tiling::XArrows, overlap, "", MB_ICONASTERISK,
-             [&s](const std::string& text) { s.xTile = text; }, {}});
-}
-
-void TTilingDialog::Setup()
-{
-    for (const TTileEntry& entry : TileEntries)
-        SetEditText(entry.edit, (Settings().*entry.setting).str());
-}
-
-bool TTilingDialog::CheckMore()
-{
-    // Each text is stored before it is judged: a refused or cancelled entry is what the next
-    // opening shows, while the switch keeps the last accepted one.
-    TSettings& s = Settings();
-    for (const TTileEntry& entry : TileEntries) {
-        std::string text = EntryOf(entry.edit, entry.read);
-        if (text.empty())
-            text = entry.empty;
-        s.*entry.setting = text;
-        if (!EntryWithin(text, EntryKind::Real, entry.low, entry.high)) {
-            ShowEntryError(entry.message, MB_ICONASTERISK);
-            return false;
-        }
-    }
-    return true;
+    // In the order OK judges them. Each text is stored before it is judged: a refused or
+    // cancelled entry is what the next opening shows, while the switch keeps the last
+    // accepted one.
+    AddField({.edit = tiling::X, .text = Text(&TSettings::xTile), .arrows = tiling::XArrows, .rule = TileOverlapArrows,
+              .arrowIcon = MB_ICONASTERISK, .arrowsStore = true, .accept = Tiles(TileOverlapEntry, "0.0000"),
+              .message = TileOverlapEntry.message, .icon = MB_ICONASTERISK, .keepsRefused = true});
+    AddField({.edit = tiling::I, .text = Text(&TSettings::iTile), .arrows = tiling::IArrows, .rule = TileCountArrows,
+              .arrowIcon = MB_ICONASTERISK, .arrowsStore = true, .accept = Tiles(TilesAcrossEntry, "1"),
+              .message = TilesAcrossEntry.message, .icon = MB_ICONASTERISK, .keepsRefused = true});
+    AddField({.edit = tiling::J, .text = Text(&TSettings::jTile), .arrows = tiling::JArrows, .rule = TileCountArrows,
+              .arrowIcon = MB_ICONASTERISK, .arrowsStore = true, .accept = Tiles(TilesDownEntry, "1"),
+              .message = TilesDownEntry.message, .icon = MB_ICONASTERISK, .keepsRefused = true});
 }
 
 void TTilingDialog::Apply()

@@ -11,8 +11,6 @@ public:
     TTilingDialog(QWidget* parent, TSettings& settings);
 
 protected:
-    void Setup() override;
-    bool CheckMore() override;
     void Apply() override;
 };
 

@@ -15,6 +15,19 @@ std::string MagnifyMessage(bool fit)
     return "Entry must be a number from " + FormatEntry(b.low, {3}) + " to " + FormatEntry(b.high, {0});
 }
 
+TSpinRule MagnifyArrows(bool fit)
+{
+    const TMagnifyBounds b = MagnifyBounds(fit);
+    return {.readLength = MagnifyLength, .low = b.low, .high = b.high, .step = 0.01,
+            .format = {.decimals = 2, .decimalsBelowOne = fit ? -1 : 3}};
+}
+
+TEntryRule MagnifyEntry(bool fit)
+{
+    const TMagnifyBounds b = MagnifyBounds(fit);
+    return {.readLength = MagnifyLength, .low = b.low, .high = b.high, .message = MagnifyMessage(fit)};
+}
+
 TSwitch MagnifySwitch(std::string_view magnification, bool fit)
 {
     return {(fit ? "/MF" : "/M") + std::string(magnification), true};

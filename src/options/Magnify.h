@@ -2,6 +2,7 @@
 
 // The magnification's bounds, its entry message and its switch.
 
+#include "options/NumericEntry.h"
 #include "options/Switch.h"
 
 #include <string>
@@ -20,6 +21,11 @@ TMagnifyBounds MagnifyBounds(bool fit);
 // "Entry must be a number from " and the bounds: the lower with 3 decimals, the upper with
 // none ("Entry must be a number from 0.010 to 100").
 std::string MagnifyMessage(bool fit);
+
+// Seven characters read, steps of 0.01 within the bounds, three decimals below 1 unless fitted.
+inline constexpr std::size_t MagnifyLength = 7;
+TSpinRule MagnifyArrows(bool fit);
+TEntryRule MagnifyEntry(bool fit);
 
 // "/MF" (fit, then magnify) or "/M", and the magnification as typed; always passed.
 TSwitch MagnifySwitch(std::string_view magnification, bool fit);

@@ -219,4 +219,15 @@ TSpinOutcome SpinClick(const TSpinRule& rule, std::string_view editText, int scr
     return outcome;
 }
 
+std::optional<std::string> AcceptedEntry(const TEntryRule& rule, std::string_view editText)
+{
+    const std::string entry = EntryText(editText, rule.readLength);
+    if (!EntryWithin(entry, rule.kind, rule.low, rule.high))
+        return std::nullopt;
+    std::string stored = PlainEntry(entry, rule.kind);
+    if (rule.room != 0 && stored.size() > rule.room)
+        return std::nullopt;
+    return stored;
+}
+
 } // namespace varko

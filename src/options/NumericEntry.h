@@ -73,8 +73,8 @@ struct TSpinRule {
     double checkHigh = std::numeric_limits<double>::quiet_NaN();
     // A word that stands below the lowest value ("all" pages): the upper arrow turns it into
     // the lower bound, the lower arrow leaves it, and a step below the lower bound shows it.
-    std::string word;
-    TEntryFormat format;
+    std::string word = {};
+    TEntryFormat format = {};
 };
 
 // Scroll codes of a spin pair's scroll bar (as the old scroll bars numbered them).
@@ -95,5 +95,22 @@ TSpinOutcome SpinClick(const TSpinRule& rule, std::string_view editText, int scr
 
 // Whether `entry` (already through EntryText) is a number of `kind` within low..high.
 bool EntryWithin(std::string_view entry, EntryKind kind, double low, double high);
+
+// How OK judges a numeric entry: at most `readLength` characters of the edit's text (after its
+// leading spaces, 0 reads all), a number of `kind` within low..high, and short enough in the
+// form it is stored (an integer in plain decimal, a real as typed) for `room` characters (0 for
+// no limit). A valid entry that would not fit is refused with the same message, never cut into
+// another number.
+struct TEntryRule {
+    EntryKind kind = EntryKind::Real;
+    std::size_t readLength = 0;
+    double low = -TSpinRule::Unbounded;
+    double high = TSpinRule::Unbounded;
+    std::size_t room = 0;
+    std::string message = {};
+};
+
+// The text OK stores for the edit's text, or nothing when the rule refuses it.
+std::optional<std::string> AcceptedEntry(const TEntryRule& rule, std::string_view editText);
 
 } // namespace varko

@@ -3,6 +3,7 @@
 // Where the plot lands and how it is turned and fitted: the origin and rotation items, the
 // scaling items, and the position switch that the origin dialog's x,y gives.
 
+#include "options/NumericEntry.h"
 #include "options/Switch.h"
 
 #include <string>
@@ -21,6 +22,11 @@ struct TItemSwitch {
 const std::vector<TItemSwitch>& OriginItems();
 // "&Scaling Points": 280 "&Default" passes nothing, 281 to 284 "/IW", "/IWN", "/IR", "/IRN".
 const std::vector<TItemSwitch>& ScalingItems();
+
+// The origin dialog's x and y: any number of at most nine characters, in steps of 0.01 without
+// bounds; an empty edit stands for 0.
+inline constexpr std::size_t PositionLength = 9;
+inline const TSpinRule PositionArrows{.step = 0.01, .format = {.decimals = 2}};
 
 // A position as the origin dialog stores it: "0.0", "0.00", "0." and an empty text are "0".
 std::string PositionText(std::string_view entry);

@@ -148,6 +148,19 @@ void PlotterDialogTest::cases()
          {Up(DpiArrows), Inspect([](TDialog& d) { QCOMPARE(d.Control<TEdit>(Dpi)->GetText(), std::string("10")); }),
           Down(DpiArrows), Press(IDOK)},
          {}, IDOK, {}, [](const TSettings& s) { Switches(s, "", "", "/R4064"); }},
+        // The arrows judge the resolution as OK does: a whole number, hexadecimal too.
+        {"an arrow on a resolution with a fraction", NoChange, {Type(Dpi, "100.5"), Up(DpiArrows), Press(IDCANCEL)},
+         {}, IDCANCEL, {EntryError(DpiMessage)},
+         [](const TSettings& s) { QCOMPARE(s.DPIValue.str(), std::string("1016")); }},
+        {"an arrow on a hexadecimal resolution", NoChange,
+         {Type(Dpi, "$10"), Up(DpiArrows),
+          Inspect([](TDialog& d) { QCOMPARE(d.Control<TEdit>(Dpi)->GetText(), std::string("17")); }),
+          Type(Dpi, "$10"), Press(IDOK)},
+         {}, IDOK, {},
+         [](const TSettings& s) {
+             QCOMPARE(s.DPIValue.str(), std::string("16"));
+             Switches(s, "", "", "/R16");
+         }},
         {"an arrow on a bad chord", NoChange, {Type(DefaultChord, "abc"), Up(DefaultArrows), Press(IDCANCEL)}, {},
          IDCANCEL, {EntryError(ArrowMessage)},
          [](const TSettings& s) {

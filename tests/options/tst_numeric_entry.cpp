@@ -1,4 +1,10 @@
 #include "options/Copies.h"
+#include "options/MiscPlotter.h"
+#include "options/Multipliers.h"
+#include "options/OptionalResolution.h"
+#include "options/PlotPage.h"
+#include "options/PortDelay.h"
+#include "options/Tiling.h"
 #include "options/NumericEntry.h"
 
 #include <QTest>
@@ -130,87 +136,14 @@ void NumericEntryTest::writing()
 
 namespace {
 
-// The pairs of the option dialogs, by what they do at their bounds.
-TSpinRule WrappingChord()
-{
-    TSpinRule r;
-    r.readLength = 9;
-    r.low = 0.1;
-    r.high = 180;
-    r.step = 0.1;
-    r.check = TSpinRule::Check::Refuse;
-    r.format.decimals = 1;
-    return r;
-}
-
-TSpinRule ClampingCopies()
-{
-    TSpinRule r;
-    r.kind = EntryKind::Integer;
-    r.readLength = 9;
-    r.low = 1;
-    r.atBound = TSpinRule::AtBound::Clamp;
-    r.check = TSpinRule::Check::Refuse;
-    return r;
-}
-
-TSpinRule Multiplier()
-{
-    TSpinRule r;
-    r.readLength = 5;
-    r.low = 0.54;
-    r.high = 1.95;
-    r.step = 0.01;
-    r.aboveHighGives = 0.5;
-    r.belowLowGives = 2.0;
-    r.check = TSpinRule::Check::Refuse;
-    r.checkLow = 0.5;
-    r.checkHigh = 2.0;
-    r.format.decimals = 2;
-    return r;
-}
-
-TSpinRule Page()
-{
-    TSpinRule r;
-    r.kind = EntryKind::Integer;
-    r.readLength = 4;
-    r.low = 1;
-    r.atBound = TSpinRule::AtBound::Clamp;
-    r.check = TSpinRule::Check::Refuse;
-    r.word = "all";
-    return r;
-}
-
-TSpinRule Resolution()
-{
-    TSpinRule r;
-    r.kind = EntryKind::Integer;
-    r.readLength = 9;
-    r.low = 75;
-    r.high = 1200;
-    r.check = TSpinRule::Check::WarnAndStep;
-    return r;
-}
-
-TSpinRule Delay()
-{
-    TSpinRule r;
-    r.kind = EntryKind::Integer;
-    r.readLength = 3;
-    r.low = 1;
-    r.high = 999;
-    r.format.zeroPad = 3;
-    return r;
-}
-
-TSpinRule Tiles()
-{
-    TSpinRule r;
-    r.low = 1;
-    r.high = 5;
-    return r;
-}
+// The rules of the dialogs' own pairs, by what they do at their bounds.
+const TSpinRule WrappingChord = ChordArrows;
+const TSpinRule ClampingCopies = CopiesArrows;
+const TSpinRule Multiplier = MultiplierArrows;
+const TSpinRule Page = PageArrows;
+const TSpinRule Resolution = ResolutionArrows(75, 1200);
+const TSpinRule Delay = PortDelayArrows;
+const TSpinRule Tiles = TileCountArrows;
 
 } // namespace
 
@@ -226,30 +159,30 @@ void NumericEntryTest::arrows_data()
     auto row = [](const char* name, TSpinRule rule, const char* text, bool up, bool error, const char* shown) {
         QTest::newRow(name) << rule << QString(text) << up << error << QString(shown);
     };
-    row("up raises", WrappingChord(), "7.9", true, false, "8.0");
-    row("wrap at the top", WrappingChord(), "180.0", true, false, "0.1");
-    row("wrap at the bottom", WrappingChord(), "0.1", false, false, "180.0");
-    row("checked pair refuses a bad text", WrappingChord(), "200", true, true, "");
-    row("clamp at the bottom", ClampingCopies(), "1", false, false, "1");
-    row("clamp counts up freely", ClampingCopies(), "41", true, false, "42");
-    row("refused non-positive", ClampingCopies(), "0", true, true, "");
-    row("the arrow stops where OK would cut", ClampingCopies(), "999999999", true, false, "999999999");
-    row("multiplier grows", Multiplier(), "1.94", true, false, "1.95");
-    row("multiplier from 1.95 starts over", Multiplier(), "1.95", true, false, "0.50");
-    row("multiplier shrinks", Multiplier(), "0.55", false, false, "0.54");
-    row("multiplier below 0.55 starts over", Multiplier(), "0.54", false, false, "2.00");
-    row("multiplier refused above 2", Multiplier(), "2.01", true, true, "");
-    row("all up gives one", Page(), "all", true, false, "1");
-    row("all down stays", Page(), "all", false, false, "");
-    row("one down gives all", Page(), "1", false, false, "all");
-    row("page stops at four digits", Page(), "9999", true, false, "9999");
-    row("warned text is stepped anyway", Resolution(), "abc", true, true, "1");
-    row("resolution wraps at the top", Resolution(), "1200", true, false, "75");
-    row("resolution wraps at the bottom", Resolution(), "75", false, false, "1200");
-    row("delay wraps past 999", Delay(), "999", true, false, "001");
-    row("a padded step that cannot be written stays", Delay(), "-4", true, false, "");
-    row("unchecked text counts as 0", Tiles(), "x", true, false, "1");
-    row("typed far out walks back", Tiles(), "9", false, false, "8");
+    row("up raises", WrappingChord, "7.9", true, false, "8.0");
+    row("wrap at the top", WrappingChord, "180.0", true, false, "0.1");
+    row("wrap at the bottom", WrappingChord, "0.1", false, false, "180.0");
+    row("checked pair refuses a bad text", WrappingChord, "200", true, true, "");
+    row("clamp at the bottom", ClampingCopies, "1", false, false, "1");
+    row("clamp counts up freely", ClampingCopies, "41", true, false, "42");
+    row("refused non-positive", ClampingCopies, "0", true, true, "");
+    row("the arrow stops where OK would cut", ClampingCopies, "999999999", true, false, "999999999");
+    row("multiplier grows", Multiplier, "1.94", true, false, "1.95");
+    row("multiplier from 1.95 starts over", Multiplier, "1.95", true, false, "0.50");
+    row("multiplier shrinks", Multiplier, "0.55", false, false, "0.54");
+    row("multiplier below 0.55 starts over", Multiplier, "0.54", false, false, "2.00");
+    row("multiplier refused above 2", Multiplier, "2.01", true, true, "");
+    row("all up gives one", Page, "all", true, false, "1");
+    row("all down stays", Page, "all", false, false, "");
+    row("one down gives all", Page, "1", false, false, "all");
+    row("page stops at four digits", Page, "9999", true, false, "9999");
+    row("warned text is stepped anyway", Resolution, "abc", true, true, "1");
+    row("resolution wraps at the top", Resolution, "1200", true, false, "75");
+    row("resolution wraps at the bottom", Resolution, "75", false, false, "1200");
+    row("delay wraps past 999", Delay, "999", true, false, "001");
+    row("a padded step that cannot be written stays", Delay, "-4", true, false, "");
+    row("unchecked text counts as 0", Tiles, "x", true, false, "1");
+    row("typed far out walks back", Tiles, "9", false, false, "8");
 }
 
 void NumericEntryTest::arrows()
@@ -270,7 +203,7 @@ void NumericEntryTest::otherScrollCodesChangeNothing()
 {
     // Page up and down, the thumb, top, bottom and the end of a scroll: shaft clicks and drags.
     for (int code : {2, 3, 4, 5, 6, 7, 8}) {
-        const TSpinOutcome outcome = SpinClick(WrappingChord(), "200", code);
+        const TSpinOutcome outcome = SpinClick(WrappingChord, "200", code);
         QVERIFY(!outcome.changed);
         QVERIFY(!outcome.showError);
     }
