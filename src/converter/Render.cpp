@@ -328,8 +328,8 @@ Placement Place(const Bounds& picture, const Switches& s, PageMode mode, double 
         }
     }
     const Transform toInch = orient * Transform::Scale(1 / UnitsPerInch, 1 / UnitsPerInch);
-    const Rect box = toInch.MapRect(Rect(picture.minX, picture.minY, std::max(picture.Width(), 1.0f),
-                                             std::max(picture.Height(), 1.0f)));
+    const Rect box = toInch.MapRect(Rect{picture.minX, picture.minY, std::max(picture.Width(), 1.0f),
+                                         std::max(picture.Height(), 1.0f)});
 
     // The window: the /L set, else the paper, else (extent devices) the picture itself.
     double W = 0, H = 0, left = 0, top = 0;
@@ -360,8 +360,8 @@ Placement Place(const Bounds& picture, const Switches& s, PageMode mode, double 
     const double sx = scale * hMult;
     const double sy = scale * vMult;
     const Transform scaled = toInch * Transform::Scale(sx, sy);
-    Rect placed = scaled.MapRect(Rect(picture.minX, picture.minY, std::max(picture.Width(), 1.0f),
-                                          std::max(picture.Height(), 1.0f)));
+    Rect placed = scaled.MapRect(Rect{picture.minX, picture.minY, std::max(picture.Width(), 1.0f),
+                                      std::max(picture.Height(), 1.0f)});
     // On an extent device a thin border keeps the lines at the picture's edge whole.
     if (!paper && !s.window)
         placed = placed.Grown(ExtentBorder);

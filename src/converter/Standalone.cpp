@@ -175,14 +175,16 @@ int Emit(const Picture& picture, const Switches& s, const OutputFormat* format, 
     return 0;
 }
 
-// Reads the files into one picture, their pages in turn.
-bool ReadAll(const std::vector<std::string>& files, const Switches& s, Picture& picture, Report& report)
+// Reads the files into one picture, their pages in turn; an error names its file when
+// `among` says there are others.
+bool ReadAll(const std::vector<std::string>& files, const Switches& s, Picture& picture, Report& report, bool among)
 {
     for (std::size_t i = 0; i < files.size(); ++i) {
         ReadResult read = ReadPlotInput(files[i], ReaderOptionsFor(s));
         report.Summary(read.stats);
         if (!read.error.empty()) {
-            report.Fail(files.size() > 1 ? files[i] + ": " + read.error : read.error);
+            report.Fail(among && read.error.find(files[i]) == std::string::npos ? files[i] + ": " + read.error
+                                                                               : read.error);
             return false;
         }
         if (i == 0) {
@@ -324,7 +326,7 @@ int RunStandalone(const std::vector<std::string>& args, const UiHooks& hooks, st
         int status = 0;
         for (const std::string& file : o.files) {
             Picture picture;
-            if (!ReadAll({file}, s, picture, report)) {
+            if (!ReadAll({file}, s, picture, report, o.files.size() > 1)) {
                 status = Failure;
                 continue;
             }
@@ -334,7 +336,7 @@ int RunStandalone(const std::vector<std::string>& args, const UiHooks& hooks, st
         return status;
     }
     Picture picture;
-    if (!ReadAll(o.files, s, picture, report))
+    if (!ReadAll(o.files, s, picture, report, o.files.size() > 1))
         return Failure;
     const std::string& name = o.files.size() == 1 ? o.files[0] : o.files[0] + " and " + std::to_string(o.files.size() - 1) + " more";
     if (!o.output.empty())

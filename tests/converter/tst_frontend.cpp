@@ -202,6 +202,9 @@ void FrontEndTest::severalFiles()
     QCOMPARE(missing.status, 1);
     QVERIFY(missing.err.startsWith("rastrexw: cannot open the plot file " + dir.filePath("none.plt")));
     QVERIFY(QFile::exists(dir.filePath("b.pdf")));
+    const QString empty = Write(dir, "empty.plt", "IN;");
+    const Run named = Program({"-m", "pdf", empty, b});
+    QCOMPARE(named.err, "rastrexw: " + empty + ": the plot file holds no picture\n");
     // Pens the files colour differently keep the first file's colours, with a warning.
     const QString red = Write(dir, "red.plt", QByteArray("IN;NP4;PC1,255,0,0;") + LShape);
     const QString blue = Write(dir, "blue.plt", QByteArray("IN;NP4;PC1,0,0,255;") + LShape);
