@@ -1,6 +1,8 @@
 // Times rastrexw on a generated HP-GL file of 200,000 polylines of 5 points (1,000,000 points,
 // about 11 MB) rendered to PNG at 300 dpi, antialiased, and in the same run hp2xx on the same
-// file ("hp2xx -q -m png -d 300") when it is installed. Also: the reader alone, peak memory of
+// file ("hp2xx -q -m png -d 300") when it is installed. Also: three printers of the device menu
+// through Ghostscript (Epson 24-pin at 360 dpi, DeskJet 500C in colour, ESC/P 2 at 720 dpi),
+// the reader alone, peak memory of
 // each program (and of a program that only starts the toolkit), a gigabyte of one command
 // through the reader, and the display window's first paint and redraws (on the offscreen
 // platform unless a display is given). Megabytes here are 2^20 bytes.
@@ -159,6 +161,19 @@ int main(int argc, char** argv)
             std::printf("rastrexw is %.2f times as fast as hp2xx\n", theirs.seconds / ours.seconds);
     } else {
         std::printf("hp2xx is not installed (Debian package hp2xx): no comparison\n");
+    }
+
+    // The printers through Ghostscript's drivers: the page drawn at the driver's resolution and
+    // streamed to gs. The peak is the larger of rastrexw and gs (the starter counts the
+    // children it waited for).
+    if (Have("gs")) {
+        for (const char* device : {"/FT*", "/FA", "/F$+"}) {
+            const ChildRun r = Best({RASTREXW, "/p" + plot, std::string(device) + "/D" + dir + "/printer.prn"}, 3);
+            std::printf("rastrexw %-4s through Ghostscript: %.3f s, peak memory %.1f MB (status %d)\n", device, r.seconds,
+                        r.peakKb / 1024.0, r.status);
+        }
+    } else {
+        std::printf("Ghostscript (gs) is not installed: no printer devices\n");
     }
 
     // The reader alone, in this process.

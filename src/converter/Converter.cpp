@@ -1,13 +1,13 @@
 #include "converter/Converter.h"
 
 #include "converter/Destination.h"
-#include "converter/Devices.h"
+#include "converter/Report.h"
+#include "converter/Standalone.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #ifndef RASTREX_VERSION
 #define RASTREX_VERSION "0"
@@ -16,35 +16,10 @@
 namespace rastrex {
 namespace {
 
-constexpr int Failure = 1;
-constexpr int UsageError = 2;
-
-bool EndsWith(const std::string& s, const std::string& tail)
-{
-    if (s.size() < tail.size())
-        return false;
-    for (std::size_t i = 0; i < tail.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i])
-            return false;
-    return true;
-}
-
 bool Exists(const std::string& path)
 {
-    return !path.empty() && ::access(path.c_str(), F_OK) == 0;
-}
-
-int Fail(std::ostream& err, const std::string& text, int status = Failure)
-{
-    err << "rastrexw: " << text << "\n";
-    return status;
-}
-
-void Summary(std::ostream& err, const ReadStats& stats)
-{
-    const std::string summary = stats.Summary();
-    if (!summary.empty())
-        err << summary << "\n";
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
 // A spool file for the print service: the /T name, or a fresh one in the temporary directory.
@@ -57,7 +32,9 @@ std::string SpoolFile(const Switches& s)
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return {};
-    ::close(fd);
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (f)
+        std::fclose(f);
     return pattern;
 }
 
@@ -67,20 +44,76 @@ std::string Basename(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int WriteBytes(const Picture& picture, const Switches& s, const std::string& plotFile, std::ostream& err)
+int ConvertForVarko(const std::vector<std::string>& args, const UiHooks& hooks, Report& report, bool& display)
+{
+    const std::string plotFile = args[0].substr(2);
+    if (args.size() > 2)
+        return report.Fail("too many arguments: the switch part must be one argument", UsageError);
+    SwitchParse parsed = ParseSwitches(args.size() > 1 ? args[1] : std::string());
+    display = parsed.ok ? parsed.switches.device.family == DeviceFamily::Display
+                        : (args.size() > 1 && args[1].rfind("/FV", 0) == 0);
+    if (!parsed.ok)
+        return report.Fail(parsed.error, UsageError);
+    const Switches& s = parsed.switches;
+    if (s.device.family == DeviceFamily::Unsupported)
+        return report.Fail("device " + s.device.base + " is not supported");
+    if (plotFile.empty())
+        return report.Fail("no plot file after /p", UsageError);
+
+    ReadResult read = ReadPlotInput(plotFile, ReaderOptionsFor(s));
+    report.Summary(read.stats);
+    if (!read.error.empty())
+        return report.Fail(read.error);
+    if (display) {
+        if (!hooks.display)
+            return report.Fail("this build has no display");
+        const std::string error = hooks.display(std::move(read.picture), s, plotFile);
+        return error.empty() ? 0 : report.Fail(error);
+    }
+    if (s.device.family == DeviceFamily::DefaultPrinter) {
+        if (!hooks.print)
+            return report.Fail("this build cannot print");
+        const std::string error = hooks.print(read.picture, s, plotFile);
+        return error.empty() ? 0 : report.Fail(error);
+    }
+    return WriteToDestination(read.picture, s, plotFile, report);
+}
+
+bool Unattended()
+{
+    const char* v = std::getenv("VARKO_UNATTENDED");
+    return v && std::string(v) == "1";
+}
+
+int RunVarko(const std::vector<std::string>& args, const UiHooks& hooks, std::ostream& err)
+{
+    Report report(err);
+    bool display = false;
+    const int status = ConvertForVarko(args, hooks, report, display);
+    // Varko's user never sees standard error: the reason goes into a box as well.
+    if (status != 0 && !report.LastError().empty() && hooks.failure && !Unattended()) {
+        const std::string file = args[0].substr(2);
+        hooks.failure(file, std::string(display ? "Cannot show " : "Cannot plot ") + file + ":\n" + report.LastError());
+    }
+    return status;
+}
+
+} // namespace
+
+int WriteToDestination(const Picture& picture, const Switches& s, const std::string& plotFile, Report& report)
 {
     const Destination& d = s.destination;
     if (d.kind == DestinationKind::File || d.kind == DestinationKind::AppendFile) {
         const std::string path = d.kind == DestinationKind::File ? NextNumberedName(d.file) : d.file;
         FileOutput out(path, d.kind == DestinationKind::AppendFile);
         if (!out.Open())
-            return Fail(err, out.Error());
-        const std::string error = WriteDevice(picture, s, out);
+            return report.Fail(out.Error());
+        const std::string error = WriteDevice(picture, s, out, LocalePaper());
         const bool closed = out.Close();
         if (!error.empty() || !closed) {
             if (d.kind == DestinationKind::File)
                 std::remove(path.c_str()); // half a file is no output
-            return Fail(err, error.empty() ? out.Error() : error);
+            return report.Fail(error.empty() ? out.Error() : error);
         }
         return 0;
     }
@@ -88,16 +121,16 @@ int WriteBytes(const Picture& picture, const Switches& s, const std::string& plo
     // no rendering.
     const PrintQueue queue = FindQueue(d);
     if (queue.name.empty())
-        return Fail(err, queue.error);
+        return report.Fail(queue.error);
     const std::string spool = SpoolFile(s);
     if (spool.empty())
-        return Fail(err, "cannot make a temporary file for the print job");
+        return report.Fail("cannot make a temporary file for the print job");
     std::string error;
     {
         FileOutput out(spool, false);
         if (!out.Open())
-            return Fail(err, out.Error());
-        error = WriteDevice(picture, s, out);
+            return report.Fail(out.Error());
+        error = WriteDevice(picture, s, out, QueuePaper(queue.name));
         if (!out.Close() && error.empty())
             error = out.Error();
     }
@@ -105,161 +138,18 @@ int WriteBytes(const Picture& picture, const Switches& s, const std::string& plo
         error = SubmitRawJob(spool, queue.name, Basename(plotFile));
     if (!s.tempForced)
         std::remove(spool.c_str());
-    return error.empty() ? 0 : Fail(err, error);
+    return error.empty() ? 0 : report.Fail(error);
 }
 
-int RunVarko(const std::vector<std::string>& args, const UiHooks& hooks, std::ostream& err)
+ReadResult ReadPlotInput(const std::string& path, const ReaderOptions& options)
 {
-    const std::string plotFile = args[0].substr(2);
-    if (args.size() > 2)
-        return Fail(err, "too many arguments: the switch part must be one argument", UsageError);
-    SwitchParse parsed = ParseSwitches(args.size() > 1 ? args[1] : std::string());
-    const bool display = parsed.ok ? parsed.switches.device.family == DeviceFamily::Display
-                                   : (args.size() > 1 && args[1].rfind("/FV", 0) == 0);
-    if (!parsed.ok) {
-        if (display && hooks.display) {
-            ReadResult failed;
-            failed.error = parsed.error;
-            hooks.display(std::move(failed), parsed.switches, plotFile);
-        }
-        return Fail(err, parsed.error, UsageError);
+    struct stat st {};
+    if (path != "-" && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        ReadResult r;
+        r.error = path + " is a directory, not a plot file";
+        return r;
     }
-    const Switches& s = parsed.switches;
-    if (s.device.family == DeviceFamily::Unsupported)
-        return Fail(err, "device " + s.device.base + " is not supported");
-    if (plotFile.empty())
-        return Fail(err, "no plot file after /p", UsageError);
-
-    ReadResult read = ReadPlotFile(plotFile, ReaderOptionsFor(s));
-    Summary(err, read.stats);
-    if (display) {
-        if (!read.error.empty())
-            err << "rastrexw: " << read.error << "\n";
-        if (!hooks.display)
-            return Fail(err, "this build has no display");
-        return hooks.display(std::move(read), s, plotFile);
-    }
-    if (!read.error.empty())
-        return Fail(err, read.error);
-    if (s.device.family == DeviceFamily::DefaultPrinter) {
-        if (!hooks.print)
-            return Fail(err, "this build cannot print");
-        const std::string error = hooks.print(read.picture, s, plotFile);
-        return error.empty() ? 0 : Fail(err, error);
-    }
-    return WriteBytes(read.picture, s, plotFile, err);
-}
-
-int RunConventional(const std::vector<std::string>& args, const UiHooks& hooks, std::ostream& err)
-{
-    std::string output, file, switchText;
-    double dpi = 300;
-    int page = 0;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& into) {
-            const std::size_t eq = a.find('=');
-            if (eq != std::string::npos) {
-                into = a.substr(eq + 1);
-                return true;
-            }
-            if (i + 1 >= args.size())
-                return false;
-            into = args[++i];
-            return true;
-        };
-        auto is = [&](const char* name) { return a == name || a.rfind(std::string(name) + "=", 0) == 0; };
-        std::string v;
-        if (is("--output") || a == "-o") {
-            if (!value(output))
-                return Fail(err, "--output needs a file name", UsageError);
-        } else if (is("--dpi")) {
-            if (!value(v) || std::atof(v.c_str()) < 1 || std::atof(v.c_str()) > 10000)
-                return Fail(err, "--dpi needs a resolution from 1 to 10000", UsageError);
-            dpi = std::atof(v.c_str());
-        } else if (is("--page")) {
-            if (!value(v) || std::atoi(v.c_str()) < 1)
-                return Fail(err, "--page needs a page number from 1", UsageError);
-            page = std::atoi(v.c_str());
-        } else if (is("--switches")) {
-            if (!value(switchText))
-                return Fail(err, "--switches needs the switches", UsageError);
-        } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-            return Fail(err, "unknown option " + a + " (see rastrexw --help)", UsageError);
-        } else if (file.empty()) {
-            file = a;
-        } else {
-            return Fail(err, "one plot file at a time", UsageError);
-        }
-    }
-    if (file.empty())
-        return Fail(err, "no plot file (see rastrexw --help)", UsageError);
-    if (switchText.rfind("/F", 0) != 0)
-        switchText = "/FV%" + switchText;
-    SwitchParse parsed = ParseSwitches(switchText);
-    if (!parsed.ok)
-        return Fail(err, parsed.error, UsageError);
-    Switches s = parsed.switches;
-    if (page)
-        s.page = page;
-    ReadResult read = ReadPlotFile(file, ReaderOptionsFor(s));
-    Summary(err, read.stats);
-    if (output.empty()) {
-        if (!read.error.empty())
-            err << "rastrexw: " << read.error << "\n";
-        if (!hooks.display)
-            return Fail(err, "this build has no display; use --output");
-        return hooks.display(std::move(read), s, file);
-    }
-    if (!read.error.empty())
-        return Fail(err, read.error);
-    std::string error;
-    if (EndsWith(output, ".pdf")) {
-        if (!hooks.pdf)
-            return Fail(err, "this build cannot write PDF");
-        error = hooks.pdf(read.picture, s, output, dpi);
-    } else {
-        ImageFormat format;
-        if (EndsWith(output, ".png"))
-            format = ImageFormat::Png;
-        else if (EndsWith(output, ".svg"))
-            format = ImageFormat::Svg;
-        else if (EndsWith(output, ".ps"))
-            format = ImageFormat::PostScript;
-        else
-            return Fail(err, "the output must end in .png, .pdf, .svg or .ps: " + output, UsageError);
-        FileOutput out(output, false);
-        if (!out.Open())
-            return Fail(err, out.Error());
-        error = WriteImage(read.picture, s, format, dpi, out);
-        if (!out.Close() && error.empty())
-            error = out.Error();
-    }
-    if (!error.empty()) {
-        std::remove(output.c_str());
-        return Fail(err, error);
-    }
-    return 0;
-}
-
-} // namespace
-
-std::string UsageText()
-{
-    return "Usage: rastrexw [options] FILE\n"
-           "       rastrexw /pFILE [SWITCHES]\n"
-           "Converts an HP-GL or HP-GL/2 plot file. Without --output the picture is shown in a window.\n"
-           "\n"
-           "  --output FILE    write FILE: .png, .pdf, .svg or .ps, by its ending\n"
-           "  --dpi N          resolution of PNG output and grid of the vector formats (default 300)\n"
-           "  --page N         only page N of the plot file\n"
-           "  --switches TEXT  switches as Varko writes them, e.g. \"/CORB/WAC/IW\"\n"
-           "  --help           this text\n"
-           "  --version        the version\n"
-           "\n"
-           "In the second form the plot file follows /p directly and the switches are one argument,\n"
-           "beginning with the device: /FV... display, /FW% default printer, /FS PostScript, /FY EPS,\n"
-           "/F0... HP-GL/2, /F8 HP-GL, /FL... and /FI... PCL raster, /FZ PCX.\n";
+    return ReadPlotFile(path, options);
 }
 
 std::string VersionText()
@@ -298,10 +188,9 @@ int RunConverter(const std::vector<std::string>& args, const UiHooks& hooks, std
     // "/p" + file is Varko's form; a plot file of its own whose name begins with "/p" (say
     // /plots/a.plt) is not, when it exists and the name after "/p" does not.
     const std::string& a = args[0];
-    if (a.size() >= 2 && a[0] == '/' && (a[1] == 'p' || a[1] == 'P') &&
-        !(Exists(a) && !Exists(a.substr(2))))
+    if (a.size() >= 2 && a[0] == '/' && (a[1] == 'p' || a[1] == 'P') && !(Exists(a) && !Exists(a.substr(2))))
         return RunVarko(args, hooks, err);
-    return RunConventional(args, hooks, err);
+    return RunStandalone(args, hooks, err);
 }
 
 } // namespace rastrex

@@ -3,10 +3,12 @@
 // The command-line front end of rastrexw. Two ways in:
 //   rastrexw /pFILE [SWITCHES]        as Varko starts it: the plot file follows "/p" directly,
 //                                     the whole switch part is one argument
-//   rastrexw [options] FILE           for use on its own: --output, --dpi, --page, --switches
-// The screen, printing and PDF, which need the toolkit, are handed in, so that everything else
-// runs (and is tested) without a window and without the toolkit's libraries.
+//   rastrexw [options] FILE...        for use on its own (Standalone.h)
+// The screen, printing, PDF and the failure box, which need the toolkit, are handed in, so
+// that everything else runs (and is tested) without a window and without the toolkit's
+// libraries.
 
+#include "converter/Devices.h"
 #include "converter/HpglReader.h"
 #include "converter/Switches.h"
 
@@ -17,24 +19,36 @@
 
 namespace rastrex {
 
+class Report;
+
 struct UiHooks {
-    // Shows the picture (or, when `result.error` is set, that error) in a window; returns the
-    // exit status.
-    std::function<int(ReadResult&& result, const Switches& switches, const std::string& file)> display; // takes the picture over
+    // Shows the picture (taken over) in a window until it is closed; returns an error text,
+    // empty on success.
+    std::function<std::string(Picture&& picture, const Switches& switches, const std::string& file)> display;
     // Prints through the system's printing; returns an error text, empty on success.
     std::function<std::string(const Picture& picture, const Switches& switches, const std::string& file)> print;
-    // Writes a PDF file; returns an error text, empty on success.
-    std::function<std::string(const Picture& picture, const Switches& switches, const std::string& path, double dpi)>
-        pdf;
+    // Writes a PDF; returns an error text, empty on success.
+    std::function<std::string(const Picture& picture, const Switches& switches, Output& out, double dpi)> pdf;
+    // Shows why the conversion of `file` failed in a message box, when someone can see one.
+    std::function<void(const std::string& file, const std::string& text)> failure;
 };
 
 std::string UsageText();
 std::string VersionText();
 
-// Runs one conversion; `args` holds argv[1..]. Errors and the reader's summary go to `err`.
+// Runs one call of the program; `args` holds argv[1..]. Errors and warnings go to `err`. In
+// Varko's form a failure is also shown by `hooks.failure`, unless VARKO_UNATTENDED is 1
+// (AutoPlot: nobody is there to answer it).
 int RunConverter(const std::vector<std::string>& args, const UiHooks& hooks, std::ostream& err);
 
 // The reader's options that the switches set: page, chord angles, internal resolution.
 ReaderOptions ReaderOptionsFor(const Switches& switches);
+
+// Reads a plot file ("-": standard input); a directory is said to be one.
+ReadResult ReadPlotInput(const std::string& path, const ReaderOptions& options);
+
+// Writes the device's bytes to the switches' destination: a file, or the print service on
+// the paper of its queue. Returns the exit status.
+int WriteToDestination(const Picture& picture, const Switches& switches, const std::string& plotFile, Report& report);
 
 } // namespace rastrex

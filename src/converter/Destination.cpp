@@ -1,5 +1,7 @@
 #include "converter/Destination.h"
 
+#include "converter/ChildProcess.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -8,15 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace rastrex {
 namespace {
@@ -29,25 +23,6 @@ bool Exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// Whether `program` is an executable file in one of the directories of PATH.
-bool OnPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    for (std::size_t from = 0; from <= dirs.size();) {
-        std::size_t to = dirs.find(':', from);
-        if (to == std::string::npos)
-            to = dirs.size();
-        const std::string dir = to > from ? dirs.substr(from, to - from) : ".";
-        const std::string candidate = dir + "/" + program;
-        struct stat st {};
-        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
-            return true;
-        from = to + 1;
-    }
-    return false;
-}
-
 struct ClientRun {
     bool started = false;
     int exitCode = -1;
@@ -58,83 +33,18 @@ struct ClientRun {
 ClientRun RunClient(const std::string& program, const std::vector<std::string>& arguments)
 {
     ClientRun run;
-    if (!OnPath(program))
+    ChildProcess client;
+    if (!client.Start(program, arguments, false, [&](const char* data, std::size_t size) {
+            run.out.append(data, size);
+            return true;
+        }))
         return run;
-    int outPipe[2], errPipe[2];
-    if (::pipe2(outPipe, O_CLOEXEC) != 0)
-        return run;
-    if (::pipe2(errPipe, O_CLOEXEC) != 0) {
-        ::close(outPipe[0]);
-        ::close(outPipe[1]);
-        return run;
-    }
-    std::vector<std::string> args{program};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    pid_t pid = -1;
-    const int spawned = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(outPipe[1]);
-    ::close(errPipe[1]);
-    if (spawned != 0) {
-        ::close(outPipe[0]);
-        ::close(errPipe[0]);
-        return run;
-    }
     run.started = true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ClientTimeoutMs);
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    std::string* into[2] = {&run.out, &run.err};
-    int open = 2;
-    bool timedOut = false;
-    while (open > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            timedOut = true;
-            break;
-        }
-        const int ready = ::poll(fds, 2, int(left.count()));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0) {
-            timedOut = ready == 0;
-            break;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            char buffer[4096];
-            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                into[i]->append(buffer, std::size_t(n));
-            } else if (n == 0 || errno != EINTR) {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    for (pollfd& f : fds)
-        if (f.fd >= 0)
-            ::close(f.fd);
-    if (timedOut)
-        ::kill(pid, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (timedOut) {
-        run.err = "no answer from " + program;
-        return run;
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::optional<int> status = client.Finish(std::chrono::milliseconds(ClientTimeoutMs));
+    run.err = client.Errors();
+    if (!status && !client.Error().empty())
+        run.err = client.Error();
+    run.exitCode = status.value_or(-1);
     return run;
 }
 
@@ -209,6 +119,31 @@ bool FileOutput::Close()
     return ok;
 }
 
+bool StandardOutput::Write(const char* data, std::size_t size)
+{
+    if (!error_.empty())
+        return false;
+    if (size && std::fwrite(data, 1, size, stdout) != size) {
+        error_ = std::string("cannot write to standard output: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool StandardOutput::NextImage()
+{
+    error_ = format_ + " holds one picture and standard output takes one file: this plot has more pages or tiles "
+                       "(choose one with --page, or write to a file)";
+    return false;
+}
+
+bool StandardOutput::Close()
+{
+    if (std::fflush(stdout) != 0 && error_.empty())
+        error_ = std::string("cannot write to standard output: ") + std::strerror(errno);
+    return error_.empty();
+}
+
 std::string ImageFileName(const std::string& path, int n)
 {
     if (n <= 1)
@@ -241,6 +176,23 @@ std::string NextNumberedName(const std::string& path)
     return path; // all thousand taken: the last is written again
 }
 
+namespace {
+
+// Whether the print service answers at all: "scheduler is not running" otherwise.
+bool ServiceRunning(std::string& why)
+{
+    const ClientRun run = RunClient("lpstat", {"-r"});
+    const std::string said = Trimmed(run.out + run.err);
+    if (run.started && said.find("not running") == std::string::npos)
+        return true;
+    const char* server = std::getenv("CUPS_SERVER");
+    why = "the print service cannot be reached (" + (run.started ? said : std::string("lpstat did not start")) +
+          (server && *server ? std::string(", CUPS_SERVER is ") + server : std::string()) + ")";
+    return false;
+}
+
+} // namespace
+
 PrintQueue FindQueue(const Destination& destination)
 {
     PrintQueue queue;
@@ -263,14 +215,40 @@ PrintQueue FindQueue(const Destination& destination)
     if (run.started && run.exitCode == 0 && at != std::string::npos)
         queue.name = Trimmed(run.out.substr(at + marker.size()));
     if (queue.name.empty()) {
-        const std::string why = run.started ? Trimmed(run.err.empty() ? run.out : run.err) : "lpstat did not start";
+        // A service that is not there says only that it has no default: ask it whether it runs.
+        std::string unreachable;
+        const bool running = ServiceRunning(unreachable);
+        const std::string why = !running ? unreachable
+                                : run.started ? Trimmed(run.err.empty() ? run.out : run.err)
+                                              : "lpstat did not start";
         if (destination.kind == DestinationKind::Port)
-            queue.error = "cannot open port " + destination.port + ": there is no print queue named " +
-                          destination.port + " and no default print queue (" + why + ")";
+            queue.error = "cannot open port " + destination.port + ": " +
+                          (running ? "there is no print queue named " + destination.port + " and no default print queue (" +
+                                         why + ")"
+                                   : why);
         else
-            queue.error = "there is no default print queue (" + why + ")";
+            queue.error = running ? "there is no default print queue (" + why + ")" : why;
     }
     return queue;
+}
+
+Paper QueuePaper(const std::string& queue)
+{
+    // The user's own options for the queue and the service's default, as lpoptions merges them.
+    const ClientRun run = RunClient("lpoptions", {"-p", queue});
+    const std::string marker = "media=";
+    std::size_t at = run.out.find(marker);
+    while (at != std::string::npos && at > 0 && run.out[at - 1] != ' ')
+        at = run.out.find(marker, at + 1);
+    if (run.started && run.exitCode == 0 && at != std::string::npos) {
+        std::string value = run.out.substr(at + marker.size());
+        value = value.substr(0, value.find(' '));
+        if (!value.empty() && value.front() == '\'')
+            value = value.substr(1, value.find('\'', 1) - 1);
+        if (const std::optional<Paper> paper = PaperOfMedium(value))
+            return *paper;
+    }
+    return LocalePaper();
 }
 
 std::string SubmitRawJob(const std::string& file, const std::string& queue, const std::string& title)

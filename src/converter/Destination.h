@@ -6,6 +6,7 @@
 // CUPS_SERVER.
 
 #include "converter/Devices.h"
+#include "converter/Paper.h"
 #include "converter/Switches.h"
 
 #include <cstdio>
@@ -36,6 +37,20 @@ private:
     std::string error_;
 };
 
+// Writes to the program's standard output ("-"): it takes one picture, so a device with one
+// picture per file can put a single page there.
+class StandardOutput : public Output {
+public:
+    explicit StandardOutput(std::string format) : format_(std::move(format)) {}
+    bool Write(const char* data, std::size_t size) override;
+    bool NextImage() override;
+    bool Close();
+    std::string Error() const override { return error_; }
+
+private:
+    std::string format_, error_;
+};
+
 // "OUTPUT.000" style names stand for a series: the first number not yet taken.
 std::string NextNumberedName(const std::string& path);
 
@@ -50,6 +65,10 @@ struct PrintQueue {
 // The default queue, or for a port the queue named like the port (LPT1, lpt1) if there is
 // one and the default queue otherwise.
 PrintQueue FindQueue(const Destination& destination);
+
+// The paper of a queue: its default medium in the print service (the user's own option for
+// it first), else the locale's.
+Paper QueuePaper(const std::string& queue);
 
 // Hands `file` to the print service as a raw job; returns an error text or empty.
 std::string SubmitRawJob(const std::string& file, const std::string& queue, const std::string& title);

@@ -1,5 +1,7 @@
 #include "converter/Devices.h"
 
+#include "converter/DriverOutput.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -61,6 +63,8 @@ constexpr int Bayer[8][8] = {
     {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21},
 };
 
+} // namespace
+
 // One row as 1-bit ink (1 = black), dithered by its grey level.
 void MonoRow(const Pixels& image, int row, int y, std::vector<unsigned char>& bits)
 {
@@ -75,6 +79,8 @@ void MonoRow(const Pixels& image, int row, int y, std::vector<unsigned char>& bi
             bits[std::size_t(x >> 3)] |= std::uint8_t(0x80 >> (x & 7));
     }
 }
+
+namespace {
 
 // ------------------------------------------------------------------ PNG
 
@@ -242,6 +248,8 @@ std::string PcxBand(const Pixels& image, int y0, PcxKind kind, int bytesPerLine)
     return out;
 }
 
+} // namespace
+
 // ------------------------------------------------------------------ shared raster driving
 
 std::string PrepareRaster(const Sheet& sheet, const Style& style, double dpiX, double dpiY, bool box,
@@ -271,6 +279,8 @@ std::string PrepareRaster(const Sheet& sheet, const Style& style, double dpiX, d
     }
     return {};
 }
+
+namespace {
 
 // ------------------------------------------------------------------ vector paths
 
@@ -901,7 +911,7 @@ std::string WritePng(const Sheet& sheet, const Style& style, double dpi, Output&
     return out.Write(PngChunk("IDAT", tail) + PngChunk("IEND", "")) ? std::string() : out.Error();
 }
 
-std::string WriteDevice(const Picture& picture, const Switches& s, Output& out)
+std::string WriteDevice(const Picture& picture, const Switches& s, Output& out, const Paper& paper)
 {
     const Device& d = s.device;
     const int softwareCopies = s.hardwareCopies ? 1 : s.copies;
@@ -910,19 +920,24 @@ std::string WriteDevice(const Picture& picture, const Switches& s, Output& out)
     std::string error;
     switch (d.family) {
     case DeviceFamily::PostScript: {
-        const auto sheets = Sheets(picture, s, PageMode::Paper, softwareCopies);
+        const auto sheets = Sheets(picture, s, PageMode::Paper, softwareCopies, paper.width, paper.height);
         error = WritePostScript(sheets, ResolveStyle(picture, s, false, d.dpiX), s, out);
         break;
     }
     case DeviceFamily::Hpgl2:
     case DeviceFamily::Hpgl: {
-        const auto sheets = Sheets(picture, s, PageMode::Paper, softwareCopies);
+        const auto sheets = Sheets(picture, s, PageMode::Paper, softwareCopies, paper.width, paper.height);
         error = WriteHpgl(sheets, ResolveStyle(picture, s, false, d.dpiX), s, d.family == DeviceFamily::Hpgl2, out);
         break;
     }
     case DeviceFamily::PclLaser:
     case DeviceFamily::PclLaser3:
-        error = WritePcl(Sheets(picture, s, PageMode::Paper, softwareCopies), picture, s, out);
+        error = WritePcl(Sheets(picture, s, PageMode::Paper, softwareCopies, paper.width, paper.height), picture, s, out);
+        break;
+    case DeviceFamily::PrinterDriver:
+        // These printers cannot make copies themselves.
+        error = WriteThroughDriver(Sheets(picture, s, PageMode::Paper, s.copies, paper.width, paper.height), picture, s,
+                                   out);
         break;
     case DeviceFamily::Eps:
     case DeviceFamily::Pcx: {

@@ -7,12 +7,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -22,8 +22,7 @@
 namespace rastrex {
 namespace {
 
-// Taken while the program loads, so that the first paint is timed from the start.
-const std::chrono::steady_clock::time_point ProcessStart = std::chrono::steady_clock::now();
+const QSize MinimumSize(200, 150);
 
 double Ms(std::chrono::steady_clock::time_point since)
 {
@@ -32,17 +31,36 @@ double Ms(std::chrono::steady_clock::time_point since)
 
 } // namespace
 
-DisplayWindow::DisplayWindow(Picture picture, const Switches& switches, const std::string& file, QWidget* parent)
-    : QWidget(parent), picture_(std::move(picture)), switches_(switches), started_(ProcessStart)
+DisplayWindow::DisplayWindow(Picture picture, const Switches& switches, const std::string& file,
+                             std::chrono::steady_clock::time_point started, QWidget* parent)
+    : QWidget(parent), picture_(std::move(picture)), switches_(switches), started_(started)
 {
     style_ = ResolveStyle(picture_, switches_, false, 96);
     timing_ = std::getenv("RASTREXW_TIMING") != nullptr;
     setWindowTitle(QString::fromStdString("rastrexw - " + file));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(200, 150);
-    resize(1000, 750);
+    setMinimumSize(MinimumSize);
     ShowPage(0);
+    // The first page's shape, in the screen's logical pixels (which follow its scale).
+    double aspect = 4.0 / 3.0;
+    if (!picture_.pages.empty()) {
+        const Bounds& b = picture_.pages[0].bounds;
+        const Rect placed = base_.MapRect(Rect{b.minX, b.minY, std::max(1.0f, b.Width()), std::max(1.0f, b.Height())});
+        if (placed.w > 0 && placed.h > 0)
+            aspect = placed.w / placed.h;
+    }
+    const QRect available = screen() ? screen()->availableGeometry() : QRect(0, 0, 1000, 750);
+    resize(OpeningSize(aspect, available.size()));
+    move(available.center() - QPoint(width() / 2, height() / 2));
+}
+
+QSize DisplayWindow::OpeningSize(double aspect, const QSize& available)
+{
+    const double w = available.width() * 0.8, h = available.height() * 0.8;
+    aspect = std::clamp(aspect, 1e-3, 1e3);
+    QSizeF size = w / aspect <= h ? QSizeF(w, w / aspect) : QSizeF(h * aspect, h);
+    return QSize(std::max(MinimumSize.width(), int(size.width())), std::max(MinimumSize.height(), int(size.height())));
 }
 
 void DisplayWindow::ShowPage(int index)
@@ -169,9 +187,11 @@ void DisplayWindow::paintEvent(QPaintEvent*)
         painter.drawText(rect().adjusted(8, 4, -8, -4), Qt::AlignRight | Qt::AlignBottom,
                          QString("page %1 of %2").arg(page_ + 1).arg(picture_.pages.size()));
     }
+    if (firstPaint_)
+        firstPaintMs_ = Ms(started_);
     if (timing_ && (rendered || firstPaint_)) {
         if (firstPaint_)
-            std::fprintf(stderr, "rastrexw: first paint %.1f ms after start (render %.1f ms)\n", Ms(started_),
+            std::fprintf(stderr, "rastrexw: first paint %.1f ms after start (render %.1f ms)\n", firstPaintMs_,
                          lastRenderMs_);
         else
             std::fprintf(stderr, "rastrexw: redraw %.1f ms\n", lastRenderMs_);
@@ -236,15 +256,10 @@ void DisplayWindow::keyPressEvent(QKeyEvent* event)
     }
 }
 
-int RunDisplay(ReadResult result, const Switches& switches, const std::string& file)
+int RunDisplay(Picture picture, const Switches& switches, const std::string& file,
+               std::chrono::steady_clock::time_point started)
 {
-    if (!result.error.empty()) {
-        QMessageBox box(QMessageBox::Critical, "rastrexw",
-                        QString::fromStdString("Cannot show " + file + ":\n" + result.error), QMessageBox::Ok);
-        box.exec();
-        return 1;
-    }
-    DisplayWindow window(std::move(result.picture), switches, file);
+    DisplayWindow window(std::move(picture), switches, file, started);
     const char* show = std::getenv("VARKO_SHOW_COMMAND");
     const int command = show ? std::atoi(show) : 1;
     if (command == 2)
@@ -279,16 +294,19 @@ std::string PrintPicture(const Picture& picture, const Switches& s, const std::s
     }
     printer.setFullPage(true);
     printer.setCopyCount(std::max(1, s.copies));
+
     const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Inch);
     const auto sheets = Sheets(picture, s, PageMode::Paper, 1, paper.width(), paper.height());
     if (sheets.empty())
         return "the plot file holds no picture";
     const double dpi = printer.resolution();
+    Style style = ResolveStyle(picture, s, false, dpi);
+    style.minWidthPx = 0;
+    // A queue without a driver of its own starts in grey: the plot says whether it is in colour.
+    printer.setColorMode(UsesColour(picture, style) ? QPrinter::Color : QPrinter::GrayScale);
     QPainter painter;
     if (!painter.begin(&printer))
         return "the printer cannot be opened";
-    Style style = ResolveStyle(picture, s, false, dpi);
-    style.minWidthPx = 0;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         if (i > 0 && !printer.newPage())
             return "the printer refused a new page";

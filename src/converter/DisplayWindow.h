@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QTransform>
 #include <QWidget>
 
@@ -25,7 +26,14 @@ class DisplayWindow : public QWidget {
     Q_OBJECT
 
 public:
-    DisplayWindow(Picture picture, const Switches& switches, const std::string& file, QWidget* parent = nullptr);
+    // `started` is when the program began: the first paint is timed from it (RASTREXW_TIMING).
+    DisplayWindow(Picture picture, const Switches& switches, const std::string& file,
+                  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now(),
+                  QWidget* parent = nullptr);
+
+    // The size a window opens at: the picture's aspect (width by height), as large as fits in
+    // four fifths of the screen's available area, at least the window's smallest size.
+    static QSize OpeningSize(double aspect, const QSize& available);
 
     void FitPicture();
     void ZoomAt(QPointF at, double factor);
@@ -33,6 +41,8 @@ public:
     int PageIndex() const { return page_; }
     // Milliseconds of the last repaint of the picture (its rendering, not the copy to screen).
     double LastRenderMs() const { return lastRenderMs_; }
+    // Milliseconds from the program's start to the first paint, once painted.
+    double FirstPaintMs() const { return firstPaintMs_; }
     QTransform View() const { return view_; }
 
 protected:
@@ -64,12 +74,14 @@ private:
     double lastRenderMs_ = 0;
     bool timing_ = false;
     bool firstPaint_ = true;
+    double firstPaintMs_ = 0;
     std::chrono::steady_clock::time_point started_;
 };
 
 // Shows the window as VARKO_SHOW_COMMAND asks (1 normal, 2 minimized, 3 maximized) and runs
-// until it is closed; an error is shown in a message box instead. Returns the exit status.
-int RunDisplay(struct ReadResult result, const Switches& switches, const std::string& file);
+// until it is closed. Returns the exit status.
+int RunDisplay(Picture picture, const Switches& switches, const std::string& file,
+               std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
 
 // Prints on the default printer (or the queue named like the port, or into a PDF file for a
 // file destination) through Qt's printing; returns an error text, empty on success.

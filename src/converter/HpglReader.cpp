@@ -1936,7 +1936,8 @@ ReadResult ReadPlotBytes(std::string_view bytes, const ReaderOptions& options)
 
 ReadResult ReadPlotFile(const std::string& path, const ReaderOptions& options)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const bool standardInput = path == "-";
+    std::FILE* f = standardInput ? stdin : std::fopen(path.c_str(), "rb");
     if (!f) {
         ReadResult r;
         r.error = "cannot open the plot file " + path + ": " + std::strerror(errno);
@@ -1954,10 +1955,13 @@ ReadResult ReadPlotFile(const std::string& path, const ReaderOptions& options)
     while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0)
         reader.Feed(buffer.data(), n);
     const bool failed = std::ferror(f);
-    std::fclose(f);
+    const int why = errno;
+    if (!standardInput)
+        std::fclose(f);
     ReadResult r = reader.Finish();
-    if (failed && r.error.empty())
-        r.error = "cannot read the plot file " + path;
+    if (failed) // the reason it could not be read, not what the reader made of the part it got
+        r.error = "cannot read the plot file " + (standardInput ? std::string("from standard input") : path) + ": " +
+                  std::strerror(why);
     return r;
 }
 

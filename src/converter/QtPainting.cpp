@@ -2,6 +2,7 @@
 
 #include "converter/Devices.h"
 
+#include <QIODevice>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -198,6 +199,30 @@ public:
     }
 };
 
+// The toolkit's PDF writer writes into a device; this one hands the bytes on to an Output.
+class OutputDevice : public QIODevice {
+public:
+    explicit OutputDevice(Output& out) : out_(out) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (failed_ || !out_.Write(data, std::size_t(size))) {
+            failed_ = true;
+            return -1;
+        }
+        return size;
+    }
+
+public:
+    bool Failed() const { return failed_; }
+
+private:
+    Output& out_;
+    bool failed_ = false;
+};
+
 } // namespace
 
 void PaintPage(QPainter& painter, const Page& page, const Style& style, const Transform& toDevice, double pixelsPerMm)
@@ -216,12 +241,13 @@ void UseQtPainting()
     SetPaintingSource([](std::string&) { return &QtPainting(); });
 }
 
-std::string WritePdfFile(const Picture& picture, const Switches& s, const std::string& path, double dpi)
+std::string WritePdf(const Picture& picture, const Switches& s, Output& out, double dpi)
 {
     const auto sheets = Sheets(picture, s, PageMode::Extent, s.hardwareCopies ? 1 : s.copies);
     if (sheets.empty())
         return "the plot file holds no picture";
-    QPdfWriter writer(QString::fromStdString(path));
+    OutputDevice device(out);
+    QPdfWriter writer(&device);
     writer.setCreator("rastrexw");
     const int resolution = int(std::clamp(dpi, 72.0, 2400.0));
     writer.setResolution(resolution);
@@ -233,7 +259,7 @@ std::string WritePdfFile(const Picture& picture, const Switches& s, const std::s
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
     if (!painter.begin(&writer))
-        return "cannot write " + path;
+        return out.Error();
     const Style style = ResolveStyle(picture, s, false, resolution);
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         if (i > 0) {
@@ -254,7 +280,7 @@ std::string WritePdfFile(const Picture& picture, const Switches& s, const std::s
         PaintPage(painter, *sheets[i].page, shown, t, resolution / 25.4);
         painter.restore();
     }
-    return painter.end() ? std::string() : "cannot write " + path;
+    return painter.end() && !device.Failed() ? std::string() : out.Error();
 }
 
 } // namespace rastrex

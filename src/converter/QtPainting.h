@@ -15,6 +15,8 @@ class QPainter;
 
 namespace rastrex {
 
+class Output;
+
 inline QColor ToQColor(Rgb c)
 {
     return QColor(c.r, c.g, c.b);
@@ -35,7 +37,8 @@ const Painting& QtPainting();
 // Makes QtPainting the renderer's source (a program or suite that links the toolkit).
 void UseQtPainting();
 
-// Writes a PDF file of the picture; returns an error text, empty on success.
-std::string WritePdfFile(const Picture& picture, const Switches& switches, const std::string& path, double dpi);
+// Writes a PDF of the picture to `out` (a file, standard output); returns an error text,
+// empty on success.
+std::string WritePdf(const Picture& picture, const Switches& switches, Output& out, double dpi);
 
 } // namespace rastrex

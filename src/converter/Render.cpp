@@ -1,5 +1,7 @@
 #include "converter/Render.h"
 
+#include "converter/Platform.h"
+
 #include <algorithm>
 #include <optional>
 #include <atomic>
@@ -302,12 +304,32 @@ Placement Place(const Bounds& picture, const Switches& s, PageMode mode, double 
     case 4: orient = Transform(-1, 0, 0, -1, 0, 0); break;
     default: break;
     }
-    const Transform toInch = orient * Transform::Scale(1 / UnitsPerInch, 1 / UnitsPerInch);
-    const Rect box = toInch.MapRect(Rect(picture.minX, picture.minY, std::max(picture.Width(), 1.0f),
-                                             std::max(picture.Height(), 1.0f)));
-
     const bool fit = s.scale != ScaleFit::None || (s.magnify && s.fitThenMagnify);
     double scale = s.magnify && !s.fitThenMagnify ? s.magnification : 1.0;
+    double hMult = s.multipliers ? s.hMult : 1.0, vMult = s.multipliers ? s.vMult : 1.0;
+
+    // A picture at its own size that does not fit the paper is still placed whole: turned a
+    // quarter to the left, as a landscape page is printed on portrait paper, when that lets it
+    // fit, else made smaller too, turned or not as it comes out larger. Only when nothing else
+    // says where and how large it goes.
+    if (mode == PageMode::Paper && !fit && !s.magnify && s.originCorner == 0 && s.tilesX == 1 && s.tilesY == 1 &&
+        s.position == Position::Centred && !s.window) {
+        const double w = std::max(picture.Width(), 1.0f) / UnitsPerInch * hMult;
+        const double h = std::max(picture.Height(), 1.0f) / UnitsPerInch * vMult;
+        constexpr double Slack = 1e-6;
+        if (w > paperW + Slack || h > paperH + Slack) {
+            const double upright = std::min({1.0, paperW / w, paperH / h});
+            const double turned = std::min({1.0, paperW / h, paperH / w});
+            if (turned > upright) {
+                orient = Transform(0, 1, -1, 0, 0, 0);
+                std::swap(hMult, vMult); // they stretch the picture's own width and height
+            }
+            scale = std::max(upright, turned);
+        }
+    }
+    const Transform toInch = orient * Transform::Scale(1 / UnitsPerInch, 1 / UnitsPerInch);
+    const Rect box = toInch.MapRect(Rect{picture.minX, picture.minY, std::max(picture.Width(), 1.0f),
+                                         std::max(picture.Height(), 1.0f)});
 
     // The window: the /L set, else the paper, else (extent devices) the picture itself.
     double W = 0, H = 0, left = 0, top = 0;
@@ -335,11 +357,11 @@ Placement Place(const Bounds& picture, const Switches& s, PageMode mode, double 
         if (s.magnify && s.fitThenMagnify)
             scale *= s.magnification;
     }
-    const double sx = scale * (s.multipliers ? s.hMult : 1.0);
-    const double sy = scale * (s.multipliers ? s.vMult : 1.0);
+    const double sx = scale * hMult;
+    const double sy = scale * vMult;
     const Transform scaled = toInch * Transform::Scale(sx, sy);
-    Rect placed = scaled.MapRect(Rect(picture.minX, picture.minY, std::max(picture.Width(), 1.0f),
-                                          std::max(picture.Height(), 1.0f)));
+    Rect placed = scaled.MapRect(Rect{picture.minX, picture.minY, std::max(picture.Width(), 1.0f),
+                                      std::max(picture.Height(), 1.0f)});
     // On an extent device a thin border keeps the lines at the picture's edge whole.
     if (!paper && !s.window)
         placed = placed.Grown(ExtentBorder);
@@ -640,17 +662,36 @@ void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, int b, 
 
 } // namespace
 
+bool UsesColour(const Picture& picture, const Style& style)
+{
+    std::array<bool, PenCount> seen{};
+    for (const Page& page : picture.pages)
+        for (const Primitive& prim : page.primitives) {
+            if (seen[prim.pen])
+                continue;
+            seen[prim.pen] = true;
+            const Rgb c = style.pens[prim.pen].colour;
+            if (c.r != c.g || c.g != c.b)
+                return true;
+        }
+    return false;
+}
+
+int DefaultRenderThreads()
+{
+    // The CPUs this process may use, asked once: a pan repaints often. RASTREXW_THREADS
+    // limits them further (benchmarks of fewer cores).
+    static const int usable = UsableCpuCount();
+    const char* limit = std::getenv("RASTREXW_THREADS");
+    return limit && std::atoi(limit) > 0 ? std::min(usable, std::atoi(limit)) : usable;
+}
+
 bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFunction& write)
 {
     const Page& page = *job.page;
     if (job.height <= 0 || job.width <= 0 || job.bandHeight <= 0)
         return false;
-    // RASTREXW_THREADS limits the threads (benchmarks of fewer cores); every core otherwise.
-    int threads = job.threads;
-    if (threads <= 0) {
-        const char* limit = std::getenv("RASTREXW_THREADS");
-        threads = limit && std::atoi(limit) > 0 ? std::atoi(limit) : int(std::max(1u, std::thread::hardware_concurrency()));
-    }
+    int threads = job.threads > 0 ? job.threads : DefaultRenderThreads();
     // Rows of the threads' own are held by every thread at once: on a wide page they get
     // fewer, so that all of them together stay within a budget. Band numbers are kept in 16 bits.
     constexpr double OwnRowsBudget = 2 << 20; // bytes

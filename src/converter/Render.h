@@ -42,6 +42,9 @@ struct Style {
 // colour off, "`" keeps the sixteen colours of four colour planes.
 Style ResolveStyle(const Picture& picture, const Switches& switches, bool monochromeDevice, double deviceDpi);
 
+// Whether any stroke or fill of the picture is drawn in a colour other than a grey.
+bool UsesColour(const Picture& picture, const Style& style);
+
 // A fill's colour: the pen's, thinned by its shade and the fill's own percentage.
 Rgb FillColour(const Primitive& prim, const PrimParams& params, const Style& style);
 
@@ -141,7 +144,7 @@ struct RasterJob {
     double pixelsPerMm = 300 / 25.4;
     int width = 0, height = 0;
     int bandHeight = 16;
-    int threads = 0; // 0: every core
+    int threads = 0; // 0: DefaultRenderThreads()
     bool boxWindow = false;
     double boxX = 0, boxY = 0, boxW = 0, boxH = 0; // pixels
     std::function<Pixels(int index, int y0, int rows)> prepare;
@@ -157,6 +160,10 @@ using BandFunction = std::function<std::string(const Pixels& rows, int y0)>;
 using WriteFunction = std::function<bool(const std::string& bytes)>;
 
 bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFunction& write);
+
+// The threads a page is painted on: the CPUs the process may use (its affinity and its
+// control group's quota), at most RASTREXW_THREADS.
+int DefaultRenderThreads();
 
 // The largest raster the converter makes; a bigger one is refused with a clear message.
 constexpr double MaxRasterPixels = 1.2e9;

@@ -1,5 +1,7 @@
 #include "converter/Switches.h"
 
+#include "converter/PrinterDrivers.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -41,7 +43,8 @@ struct FamilyRow {
     int dpiX, dpiY;
 };
 
-// The devices written by us, with their resolution; every other known device is refused.
+// The devices written by us, with their resolution; the printers of PrinterDrivers.h go
+// through Ghostscript, and every other known device is refused.
 const FamilyRow Families[] = {
     {"/FW%!", DeviceFamily::DefaultPrinter, 0, 0}, {"/FW%", DeviceFamily::DefaultPrinter, 0, 0},
     {"/FV%", DeviceFamily::Display, 0, 0},         {"/FV", DeviceFamily::Display, 0, 0},
@@ -562,6 +565,12 @@ void ApplyDevice(std::string_view t, Switches& s)
             d.family = f.family;
             d.dpiX = f.dpiX;
             d.dpiY = f.dpiY;
+        }
+    if (d.family == DeviceFamily::Unsupported)
+        if (const PrinterDriver* driver = FindPrinterDriver(base)) {
+            d.family = DeviceFamily::PrinterDriver;
+            d.dpiX = driver->dpiX;
+            d.dpiY = driver->dpiY;
         }
     d.compressed = base.find('!') != std::string_view::npos;
     const std::string_view tail = t.substr(base.size());

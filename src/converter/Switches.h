@@ -26,6 +26,7 @@ enum class DeviceFamily {
     PclLaser,       // /FL...: LaserJet raster
     PclLaser3,      // /FI...: LaserJet III and later, compressed raster
     Pcx,            // /FZ
+    PrinterDriver,  // a printer whose language Ghostscript's driver for it writes (PrinterDrivers.h)
     Unsupported,    // every other device of the menu
 };
 

@@ -1,9 +1,10 @@
-// The entry of rastrexw-qt.so: the display, printing and PDF on the toolkit, with the
-// toolkit's application started only for the display and printing.
+// The entry of rastrexw-qt.so: the display, printing, PDF and the failure box on the
+// toolkit, with the toolkit's application started only for the windows and printing.
 
 #include "converter/UiModule.h"
 
 #include "converter/DisplayWindow.h"
+#include "converter/FailureBox.h"
 #include "converter/QtPainting.h"
 
 #include <QApplication>
@@ -20,18 +21,19 @@ std::unique_ptr<QApplication> g_app;
 
 void EnsureApplication(bool needScreen)
 {
-    if (g_app)
+    if (g_app || QCoreApplication::instance())
         return;
     // Printing and PDF need the toolkit but no screen.
     if (!needScreen && !HasDisplay())
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     g_app = std::make_unique<QApplication>(g_argc, g_argv);
 }
 
-int Display(ReadResult&& result, const Switches& switches, const std::string& file)
+std::string Display(Picture&& picture, const Switches& switches, const std::string& file,
+                    std::chrono::steady_clock::time_point started)
 {
     EnsureApplication(true);
-    return RunDisplay(std::move(result), switches, file);
+    return RunDisplay(std::move(picture), switches, file, started) == 0 ? std::string() : "the display window failed";
 }
 
 std::string Print(const Picture& picture, const Switches& switches, const std::string& file)
@@ -40,9 +42,15 @@ std::string Print(const Picture& picture, const Switches& switches, const std::s
     return PrintPicture(picture, switches, file);
 }
 
-std::string Pdf(const Picture& picture, const Switches& switches, const std::string& path, double dpi)
+std::string Pdf(const Picture& picture, const Switches& switches, Output& out, double dpi)
 {
-    return WritePdfFile(picture, switches, path, dpi); // no application needed
+    return WritePdf(picture, switches, out, dpi); // no application needed
+}
+
+void Failure(const std::string& file, const std::string& text)
+{
+    EnsureApplication(true);
+    ShowFailure(file, text);
 }
 
 void Shutdown()
@@ -53,7 +61,7 @@ void Shutdown()
 } // namespace
 } // namespace rastrex
 
-extern "C" __attribute__((visibility("default"))) const rastrex::UiModule* rastrexw_ui_module()
+RASTREX_MODULE_ENTRY const rastrex::UiModule* rastrexw_ui_module()
 {
     static const rastrex::UiModule module = [] {
         rastrex::UiModule m;
@@ -61,6 +69,7 @@ extern "C" __attribute__((visibility("default"))) const rastrex::UiModule* rastr
         m.display = rastrex::Display;
         m.print = rastrex::Print;
         m.pdf = rastrex::Pdf;
+        m.failure = rastrex::Failure;
         m.painting = &rastrex::QtPainting();
         m.shutdown = rastrex::Shutdown;
         return m;

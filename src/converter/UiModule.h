@@ -4,39 +4,41 @@
 // and the painting of fills and dashed lines. The program loads it only when one of them is
 // needed, so that file output of a line drawing never maps the toolkit's libraries.
 
-#include "converter/HpglReader.h"
+#include "converter/Devices.h"
+#include "converter/Platform.h"
 #include "converter/Render.h"
 #include "converter/Switches.h"
 
-#include <cstdlib>
+#include <chrono>
 #include <string>
 
 namespace rastrex {
 
 struct UiModule {
     int version = 0; // UiModuleVersion of the module's build
-    int (*display)(ReadResult&& result, const Switches& switches, const std::string& file) = nullptr;
+    // Shows the picture (taken over) until the window is closed; `started` is the program's
+    // start, from which the first paint is timed. Returns an error text, empty on success.
+    std::string (*display)(Picture&& picture, const Switches& switches, const std::string& file,
+                   std::chrono::steady_clock::time_point started) = nullptr;
     std::string (*print)(const Picture& picture, const Switches& switches, const std::string& file) = nullptr;
-    std::string (*pdf)(const Picture& picture, const Switches& switches, const std::string& path, double dpi) = nullptr;
+    std::string (*pdf)(const Picture& picture, const Switches& switches, Output& out, double dpi) = nullptr;
+    // A message box with the reason a conversion of `file` failed; returns once it is answered.
+    void (*failure)(const std::string& file, const std::string& text) = nullptr;
     const Painting* painting = nullptr;
     void (*shutdown)() = nullptr; // ends the toolkit's application, if one was started
 };
 
 // The program and the module come from one build; a module of another is refused.
-constexpr int UiModuleVersion = 2;
-constexpr const char* UiModuleFile = "rastrexw-qt.so";
+constexpr int UiModuleVersion = 3;
+constexpr const char* UiModuleName = "rastrexw-qt"; // rastrexw-qt.so, rastrexw-qt.dll
 constexpr const char* UiModuleEntry = "rastrexw_ui_module";
-
-// Whether a window can be shown: a display, or a platform asked for by name.
-inline bool HasDisplay()
-{
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
-}
 
 } // namespace rastrex
 
-extern "C" const rastrex::UiModule* rastrexw_ui_module();
+#ifdef _WIN32
+#define RASTREX_MODULE_ENTRY extern "C" __declspec(dllexport)
+#else
+#define RASTREX_MODULE_ENTRY extern "C" __attribute__((visibility("default")))
+#endif
+
+RASTREX_MODULE_ENTRY const rastrex::UiModule* rastrexw_ui_module();

@@ -4,14 +4,10 @@
 // than the picture.
 
 #include "converter/Converter.h"
+#include "converter/Platform.h"
 #include "converter/UiModule.h"
 
-#include <dlfcn.h>
-#include <limits.h>
-#include <malloc.h>
-#include <unistd.h>
-
-#include <cstdlib>
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -21,53 +17,38 @@
 
 namespace {
 
-std::string ProgramDirectory()
-{
-    char path[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return ".";
-    const std::string exe(path, std::size_t(n));
-    const std::size_t slash = exe.rfind('/');
-    return slash == std::string::npos ? "." : exe.substr(0, slash);
-}
-
 const rastrex::UiModule* g_ui = nullptr; // once loaded
 
 // The module beside the program (the build tree), else where it is installed relative to it.
 const rastrex::UiModule* LoadUi(std::string& error)
 {
-    const rastrex::UiModule*& module = g_ui;
     static std::string failure;
-    if (module || !failure.empty()) {
+    if (g_ui || !failure.empty()) {
         error = failure;
-        return module;
+        return g_ui;
     }
-    const std::string dir = ProgramDirectory();
+    const std::string dir = rastrex::ProgramDirectory(), file = rastrex::ModuleFileName(rastrex::UiModuleName);
     std::string tried;
-    for (const std::string& candidate :
-         {dir + "/" + rastrex::UiModuleFile, dir + "/" + RASTREX_MODULE_DIR + "/" + rastrex::UiModuleFile}) {
-        if (::access(candidate.c_str(), F_OK) != 0) {
+    for (const std::string& candidate : {dir + "/" + file, dir + "/" + RASTREX_MODULE_DIR + "/" + file}) {
+        if (std::FILE* f = std::fopen(candidate.c_str(), "rb")) {
+            std::fclose(f);
+        } else {
             tried += (tried.empty() ? "" : ", ") + candidate;
             continue;
         }
-        void* handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            failure = std::string("cannot load ") + candidate + ": " + ::dlerror();
-            break;
-        }
         using Entry = const rastrex::UiModule* (*)();
-        const auto entry = reinterpret_cast<Entry>(::dlsym(handle, rastrex::UiModuleEntry));
+        const auto entry = reinterpret_cast<Entry>(rastrex::LoadModuleEntry(candidate, rastrex::UiModuleEntry, failure));
         const rastrex::UiModule* found = entry ? entry() : nullptr;
         if (!found || found->version != rastrex::UiModuleVersion) {
-            failure = candidate + " is not the module of this rastrexw";
+            if (failure.empty())
+                failure = candidate + " is not the module of this rastrexw";
             break;
         }
-        module = found;
-        return module;
+        g_ui = found;
+        return g_ui;
     }
     if (failure.empty())
-        failure = "the toolkit module " + std::string(rastrex::UiModuleFile) + " is missing (looked for " + tried + ")";
+        failure = "the toolkit module " + file + " is missing (looked for " + tried + ")";
     error = failure;
     return nullptr;
 }
@@ -76,34 +57,34 @@ const rastrex::UiModule* LoadUi(std::string& error)
 
 int main(int argc, char** argv)
 {
-    // The band threads allocate little; arenas of their own would only hold memory.
-    mallopt(M_ARENA_MAX, 2);
+    rastrex::TuneAllocator();
     std::vector<std::string> args(argv + 1, argv + argc);
     rastrex::UiHooks hooks;
-    hooks.display = [](rastrex::ReadResult&& result, const rastrex::Switches& switches, const std::string& file) {
-        if (!rastrex::HasDisplay()) {
-            std::cerr << "rastrexw: no display to show " << file
-                      << " on (DISPLAY is not set); use --output to write a file\n";
-            return 1;
-        }
+    hooks.display = [](rastrex::Picture&& picture, const rastrex::Switches& switches, const std::string& file) {
+        if (!rastrex::HasDisplay())
+            return "no display to show " + file + " on (DISPLAY is not set); use --output to write a file";
         std::string error;
         const rastrex::UiModule* ui = LoadUi(error);
-        if (!ui) {
-            std::cerr << "rastrexw: " << error << "\n";
-            return 1;
-        }
-        return ui->display(std::move(result), switches, file);
+        return ui ? ui->display(std::move(picture), switches, file, rastrex::ProgramStart()) : error;
     };
     hooks.print = [](const rastrex::Picture& picture, const rastrex::Switches& switches, const std::string& file) {
         std::string error;
         const rastrex::UiModule* ui = LoadUi(error);
         return ui ? ui->print(picture, switches, file) : error;
     };
-    hooks.pdf = [](const rastrex::Picture& picture, const rastrex::Switches& switches, const std::string& path,
+    hooks.pdf = [](const rastrex::Picture& picture, const rastrex::Switches& switches, rastrex::Output& out,
                    double dpi) {
         std::string error;
         const rastrex::UiModule* ui = LoadUi(error);
-        return ui ? ui->pdf(picture, switches, path, dpi) : error;
+        return ui ? ui->pdf(picture, switches, out, dpi) : error;
+    };
+    // A failure is shown in a box when there is a screen and the module to draw it; else
+    // stderr, which the program has written already, is all.
+    hooks.failure = [](const std::string& file, const std::string& text) {
+        std::string error;
+        const rastrex::UiModule* ui = rastrex::HasScreen() ? LoadUi(error) : nullptr;
+        if (ui)
+            ui->failure(file, text);
     };
     rastrex::SetPaintingSource([](std::string& error) -> const rastrex::Painting* {
         const rastrex::UiModule* ui = LoadUi(error);

@@ -1,14 +1,19 @@
-// The display window: it fits the picture, zooms about the pointer with the wheel, pans when
-// dragged, turns pages, follows the show command, and shows errors in a message box.
+// The display window: it opens at the picture's shape within the screen at any scale, fits
+// the picture, zooms about the pointer with the wheel, pans when dragged, turns pages,
+// follows the show command and times its first paint from the program's start; and the box
+// in which Varko's converter says why it failed. (The suite runs a second time at 200 %.)
 
 #include "converter/DisplayWindow.h"
+#include "converter/FailureBox.h"
 #include "converter/HpglReader.h"
 
 #include <QtTest>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
@@ -45,13 +50,102 @@ class DisplayTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void opensAtThePictureShapeWithinTheScreen_data();
+    void opensAtThePictureShapeWithinTheScreen();
+    void openingSizes_data();
+    void openingSizes();
+    void firstPaintIsTimedFromTheProgramStart();
     void fitsZoomsAndPans();
     void panShowsWhatARedrawShows();
     void turnsPages();
     void showCommand_data();
     void showCommand();
-    void errorInAMessageBox();
+    void failureBoxNamesThePlotFile();
 };
+
+void DisplayTest::opensAtThePictureShapeWithinTheScreen_data()
+{
+    QTest::addColumn<QByteArray>("hpgl");
+    QTest::addColumn<double>("aspect"); // of the picture
+    // gnuplot's landscape page, 10 by 7 inches; a tall strip; a wide one.
+    QTest::newRow("landscape") << QByteArray("IN;SP1;PA0,0;PD10160,7112;") << 10.0 / 7.0;
+    QTest::newRow("portrait") << QByteArray("IN;SP1;PA0,0;PD2032,6096;") << 1.0 / 3.0;
+    QTest::newRow("wide") << QByteArray("IN;SP1;PA0,0;PD10160,1016;") << 10.0;
+}
+
+void DisplayTest::opensAtThePictureShapeWithinTheScreen()
+{
+    QFETCH(QByteArray, hpgl);
+    QFETCH(double, aspect);
+    DisplayWindow window(ReadPlotBytes(hpgl.toStdString()).picture, DisplaySwitches(), "shape.plt");
+    const QRect available = window.screen()->availableGeometry(); // logical pixels: they follow the scale
+    qInfo("screen %dx%d logical at %.0f %%, window %dx%d", available.width(), available.height(),
+          window.screen()->devicePixelRatio() * 100, window.width(), window.height());
+    QVERIFY(window.width() <= available.width() && window.height() <= available.height());
+    QVERIFY(window.width() >= 200 && window.height() >= 150);
+    // The picture's shape unless the smallest window is in the way; the screen well used.
+    const double shown = double(window.width()) / window.height();
+    if (window.width() > 200 && window.height() > 150)
+        QVERIFY2(std::abs(shown / aspect - 1) < 0.02, qPrintable(QString("window shape %1").arg(shown)));
+    QVERIFY(window.width() >= available.width() * 0.75 || window.height() >= available.height() * 0.75);
+    QVERIFY(available.contains(window.geometry()));
+}
+
+void DisplayTest::openingSizes_data()
+{
+    QTest::addColumn<double>("aspect");
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("landscape on 1600x1000") << 10.0 / 7.0 << QSize(1600, 1000) << QSize(1142, 800);
+    QTest::newRow("the same at 200 %") << 10.0 / 7.0 << QSize(800, 500) << QSize(571, 400);
+    QTest::newRow("wider than the screen") << 3.0 << QSize(800, 500) << QSize(640, 213);
+    QTest::newRow("portrait") << 0.5 << QSize(1600, 1000) << QSize(400, 800);
+    QTest::newRow("a hair: the smallest window") << 100.0 << QSize(800, 500) << QSize(640, 150);
+}
+
+void DisplayTest::openingSizes()
+{
+    QFETCH(double, aspect);
+    QFETCH(QSize, available);
+    QFETCH(QSize, size);
+    QCOMPARE(DisplayWindow::OpeningSize(aspect, available), size);
+}
+
+// The program's "first paint after start" counts reading the file and loading the toolkit:
+// a file that takes a while to read, with little to paint, is timed near what the clock says.
+void DisplayTest::firstPaintIsTimedFromTheProgramStart()
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("slow.plt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("IN;SP1;PA0,0;PD1000,1000;");
+    const QByteArray moves = QByteArray("PA0,0;").repeated(100000);
+    for (int i = 0; i < 30; ++i)
+        f.write(moves);
+    f.close();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("RASTREXW_TIMING", "1");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    p.setReadChannel(QProcess::StandardError);
+    p.start(RASTREXW, {f.fileName()});
+    QByteArray said;
+    while (!said.contains("first paint") && p.waitForReadyRead(30000))
+        said += p.readAllStandardError();
+    const double measured = double(clock.nsecsElapsed()) / 1e6;
+    p.kill(); // the window would stay open
+    p.waitForFinished();
+    const QRegularExpression paint("first paint ([0-9.]+) ms after start");
+    const QRegularExpressionMatch m = paint.match(QString::fromUtf8(said));
+    QVERIFY2(m.hasMatch(), said.constData());
+    const double reported = m.captured(1).toDouble();
+    qInfo("first paint reported %.1f ms, %.1f ms by the clock from starting the program", reported, measured);
+    QVERIFY(reported <= measured);
+    QVERIFY2(reported >= 0.6 * measured, "the reading of the file is not counted");
+}
 
 void DisplayTest::fitsZoomsAndPans()
 {
@@ -170,26 +264,26 @@ void DisplayTest::showCommand()
                 closed = d->close();
             }
     });
-    QCOMPARE(RunDisplay(result, DisplaySwitches(), "line.plt"), 0);
+    QCOMPARE(RunDisplay(std::move(result.picture), DisplaySwitches(), "line.plt"), 0);
     qunsetenv("VARKO_SHOW_COMMAND");
     QVERIFY(closed);
     QCOMPARE(seen, state);
 }
 
-void DisplayTest::errorInAMessageBox()
+void DisplayTest::failureBoxNamesThePlotFile()
 {
-    ReadResult failed;
-    failed.error = "the plot file holds no picture";
-    QString text;
+    QString title, text;
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                title = box->windowTitle();
                 text = box->text();
                 box->accept();
             }
     });
-    QCOMPARE(RunDisplay(failed, DisplaySwitches(), "empty.plt"), 1);
-    QCOMPARE(text, QString("Cannot show empty.plt:\nthe plot file holds no picture"));
+    ShowFailure("/home/u/plots/empty.plt", "Cannot plot /home/u/plots/empty.plt:\nthe plot file holds no picture");
+    QCOMPARE(title, QString("rastrexw - /home/u/plots/empty.plt"));
+    QCOMPARE(text, QString("Cannot plot /home/u/plots/empty.plt:\nthe plot file holds no picture"));
 }
 
 QTEST_MAIN(DisplayTest)

@@ -8,6 +8,8 @@
 #include "converter/Render.h"
 #include "converter/Switches.h"
 
+#include "ConverterRun.h"
+
 #include <QtTest>
 
 #include <QImage>
@@ -256,21 +258,11 @@ QStringList SvgDashes(const std::string& svg)
     return strokes;
 }
 
-struct Run {
-    int status = -1;
-    QString err;
-};
+using Run = ConverterRun;
 
 Run Converter(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(RASTREXW, args);
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+    return RunRastrexw(args, env);
 }
 
 } // namespace
@@ -560,7 +552,7 @@ void OutputTest::toolkitOnlyWhenNeeded()
         QProcess p;
         p.start(alone, args);
         p.waitForFinished(60000);
-        return Run{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+        return Run{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, {}, QString::fromUtf8(p.readAllStandardError())};
     };
     QCOMPARE(run({"--output", dir.filePath("l.png"), "--dpi", "50", lines}).status, 0);
     QCOMPARE(QImage(dir.filePath("l.png")).size(), QSize(55, 55));
@@ -867,11 +859,11 @@ void OutputTest::programExitStatuses()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(LShape) + "ZZ1;");
     f.close();
-    Run r = Converter({"/p" + plot, "/F5"});
+    Run r = Converter({"/p" + plot, "/FO"});
     QCOMPARE(r.status, 1);
-    QCOMPARE(r.err, QString("rastrexw: device /F5 is not supported\n"));
-    r = Converter({"/p" + plot, "/FT*!"});
-    QCOMPARE(r.err, QString("rastrexw: device /FT*! is not supported\n"));
+    QCOMPARE(r.err, QString("rastrexw: device /FO is not supported\n"));
+    r = Converter({"/p" + plot, "/FO*!"});
+    QCOMPARE(r.err, QString("rastrexw: device /FO*! is not supported\n"));
     r = Converter({"/p" + dir.filePath("missing.plt"), "/FS/D" + dir.filePath("o.ps")});
     QCOMPARE(r.status, 1);
     QVERIFY(r.err.startsWith("rastrexw: cannot open the plot file"));
@@ -917,7 +909,12 @@ void OutputTest::destinations()
     env.insert("CUPS_SERVER", dir.filePath("no-such-socket"));
     r = Converter({"/p" + plot, "/FS/DLPT1"}, env);
     QCOMPARE(r.status, 1);
-    QVERIFY2(r.err.startsWith("rastrexw: cannot open port LPT1") || r.err.contains("print service cannot be reached"),
+    QVERIFY2(r.err.startsWith("rastrexw: cannot open port LPT1: the print service cannot be reached (scheduler is not "
+                              "running, CUPS_SERVER is " + dir.filePath("no-such-socket") + ")"),
+             qPrintable(r.err));
+    r = Converter({"/p" + plot, "/FS/DW"}, env);
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.startsWith("rastrexw: the print service cannot be reached (scheduler is not running"),
              qPrintable(r.err));
 }
 

@@ -27,6 +27,8 @@ private slots:
     void cleanupTestCase();
     void printManagerGetsTheDeviceBytes();
     void defaultPrinterPrintsThroughQt();
+    void pageDevicesTakeTheQueuesPaper();
+    void defaultPrinterPrintsColourInColour();
     void portsFindTheirQueue();
 
 private:
@@ -147,6 +149,9 @@ void PrintTest::initTestCase()
     QVERIFY(dir.mkpath("run"));
     QFile::setPermissions(root_.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     env_.insert("XDG_RUNTIME_DIR", root_.filePath("run"));
+    // The user's own printer options (lpoptions) live here, not in the real home.
+    QVERIFY(dir.mkpath("home"));
+    env_.insert("HOME", root_.filePath("home"));
 
     cupsd_.setProgram(cupsd);
     cupsd_.setArguments({"-f", "-c", conf, "-s", files});
@@ -234,6 +239,54 @@ void PrintTest::defaultPrinterPrintsThroughQt()
     QCOMPARE(Convert({"/FW%!/DW/QH2"}), 0);
     ARRIVED("office", again);
     QVERIFY(again.startsWith("%PDF"));
+}
+
+void PrintTest::pageDevicesTakeTheQueuesPaper()
+{
+    // The service's default medium for the queue, then the user's own choice for it.
+    const QString lpadmin = QStandardPaths::findExecutable("lpadmin", {"/usr/sbin", "/usr/bin"});
+    QVERIFY(Run(lpadmin, {"-p", "office", "-o", "media-default=na_letter_8.5x11in"}));
+    QCOMPARE(Convert({"/FS/DW"}), 0);
+    ARRIVED("office", letter);
+    QVERIFY2(letter.contains("/PageSize [612 792]"), letter.left(400).constData());
+    QVERIFY(Run("lpoptions", {"-p", "office", "-o", "media=iso_a3_297x420mm"}));
+    QCOMPARE(Convert({"/FS/DW"}), 0);
+    ARRIVED("office", a3);
+    QVERIFY2(a3.contains("/PageSize [841.89 1190.551]"), a3.left(400).constData());
+    QVERIFY(Run("lpoptions", {"-p", "office", "-r", "media"}));
+    QVERIFY(Run(lpadmin, {"-p", "office", "-R", "media-default"}));
+}
+
+void PrintTest::defaultPrinterPrintsColourInColour()
+{
+    if (QStandardPaths::findExecutable("gs").isEmpty())
+        QSKIP("Ghostscript (gs) is not installed");
+    // A red square on a queue without a driver: red arrives, not grey.
+    QFile red(root_.filePath("red.plt"));
+    QVERIFY(red.open(QIODevice::WriteOnly));
+    red.write("IN;SP1;PC1,255,0,0;PW3;PA0,0;PD2032,0,2032,2032,0,2032,0,0;");
+    red.close();
+    QProcess p;
+    p.setProcessEnvironment(env_);
+    p.start(RASTREXW, {"/p" + red.fileName(), "/FW%/DW"});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    ARRIVED("office", pdf);
+    QFile f(root_.filePath("red.pdf"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(pdf);
+    f.close();
+    QVERIFY(Run("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r20",
+                       "-sOutputFile=" + root_.filePath("red.png"), f.fileName()}));
+    const QImage page(root_.filePath("red.png"));
+    QVERIFY(!page.isNull());
+    int reddish = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb c = page.pixel(x, y);
+            reddish += qRed(c) > 200 && qGreen(c) < 120 && qBlue(c) < 120;
+        }
+    QVERIFY2(reddish > 20, qPrintable(QString("%1 red pixels").arg(reddish)));
 }
 
 void PrintTest::portsFindTheirQueue()

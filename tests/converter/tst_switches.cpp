@@ -168,9 +168,15 @@ void SwitchesTest::parse_data()
         QCOMPARE(s.suffix, std::string("/x"));
         QCOMPARE(s.magnification, 2.0);
     });
-    row("an unsupported device is read, to be refused by name", "/F5!", [](const Switches& s) {
+    row("an unsupported device is read, to be refused by name", "/FO+!", [](const Switches& s) {
         QCOMPARE(s.device.family, DeviceFamily::Unsupported);
-        QCOMPARE(s.device.base, std::string("/F5!"));
+        QCOMPARE(s.device.base, std::string("/FO+!"));
+    });
+    row("a printer of Ghostscript's drivers, at its resolution", "/FT+!/DW", [](const Switches& s) {
+        QCOMPARE(s.device.family, DeviceFamily::PrinterDriver);
+        QCOMPARE(s.device.base, std::string("/FT+!"));
+        QCOMPARE(s.device.dpiX, 360);
+        QCOMPARE(s.device.dpiY, 180);
     });
 }
 
