@@ -429,6 +429,22 @@ TLoadResult ReadConfiguration(TConfigUi& ui, const std::string& path, TConfigTar
     return result;
 }
 
+bool SavedSettingsDiffer(const TSettings& before, const TSettings& now)
+{
+    // The main window's parts of a configuration are not in the record: the same for both.
+    FixedText<17> printPlotter;
+    FixedText<17> displayType;
+    bool optResMenu = false;
+    TSettings first = before;
+    TSettings second = now;
+    const TConfigTarget was{first, printPlotter, displayType, optResMenu};
+    const TConfigTarget is{second, printPlotter, displayType, optResMenu};
+    for (const TConfigLine& line : Layout())
+        if (line.format(was, line.index) != line.format(is, line.index))
+            return true;
+    return false;
+}
+
 std::string ConfigLineValue(const TConfigTarget& target, int line)
 {
     const TConfigLine& entry = Layout().at(static_cast<std::size_t>(line - 1));

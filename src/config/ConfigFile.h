@@ -98,6 +98,10 @@ TLoadResult ReadConfiguration(TConfigUi& ui, const std::string& path, TConfigTar
 // The caller refreshes PlotFilePath and FileMask from the browser first.
 bool WriteConfiguration(TConfigUi& ui, const std::string& path, TConfigTarget target);
 
+// Whether `now` differs from `before` in anything a configuration file keeps, line by line of
+// the file's own layout: the run-time state and the values that are never saved do not count.
+bool SavedSettingsDiffer(const TSettings& before, const TSettings& now);
+
 // Line by line, for tests and tools that reach every setting: the value the writer writes on
 // line `line` (1 to 147), and a value stored into that line's setting as the reader stores it.
 std::string ConfigLineValue(const TConfigTarget& target, int line);

@@ -19,23 +19,6 @@ TSettings::TSettings()
     }
 }
 
-bool SavedSettingsDiffer(const TSettings& before, const TSettings& now)
-{
-    TSettings saved = now;
-    saved.RunMode = before.RunMode;
-    saved.RastrexLocated = before.RastrexLocated;
-    saved.RastrexMask = before.RastrexMask;
-    saved.ProgramDir = before.ProgramDir;
-    saved.HelpFilePath = before.HelpFilePath;
-    saved.ConfigFileName = before.ConfigFileName;
-    saved.ConfigChanged = before.ConfigChanged;
-    saved.AutoPlotPrompt = before.AutoPlotPrompt;
-    saved.CommandLine = before.CommandLine;
-    saved.CurrentPlotName = before.CurrentPlotName;
-    saved.AutoPlotFile = before.AutoPlotFile;
-    return !(saved == before);
-}
-
 int RunModeForCommand(CommandNumber command)
 {
     switch (command) {

@@ -201,10 +201,6 @@ struct TSettings {
     friend bool operator==(const TSettings&, const TSettings&) = default;
 };
 
-// Whether `now` differs from `before` in anything a configuration file keeps; the run-time
-// state and the values that are never saved do not count.
-bool SavedSettingsDiffer(const TSettings& before, const TSettings& now);
-
 // The show command for a run-mode menu item: 715 normal (1), 105 minimized (2),
 // 106 maximized (3).
 int RunModeForCommand(CommandNumber command);

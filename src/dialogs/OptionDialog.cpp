@@ -1,5 +1,6 @@
 #include "dialogs/OptionDialog.h"
 
+#include "config/ConfigFile.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 

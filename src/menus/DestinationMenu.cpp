@@ -2,6 +2,7 @@
 
 #include "browser/Browser.h"
 #include "browser/DirList.h"
+#include "config/ConfigFile.h"
 #include "dialogs/FileNameDialog.h"
 #include "dialogs/PortDelayDialog.h"
 #include "menus/MenuGroups.h"

@@ -2,6 +2,7 @@
 
 #include "browser/Browser.h"
 #include "browser/DirList.h"
+#include "config/ConfigFile.h"
 #include "core/Commands.h"
 #include "dialogs/FileNameDialog.h"
 #include "menus/ShellContext.h"

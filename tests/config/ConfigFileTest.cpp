@@ -246,6 +246,7 @@ private slots:
     void valuesAreCutAndConvertedOnReading();
     void longValuesAndBarsOnSaving();
     void lineBreaksInValuesOnSaving();
+    void savedSettingsDifferByTheLinesOfTheFile();
     void loadEffectsAndMenuStates();
     void badInputNeverOverruns();
     void randomFilesLoadToAStableConfiguration();
@@ -531,6 +532,36 @@ void ConfigFileTest::lineBreaksInValuesOnSaving()
         QCOMPARE(ConfigLineValue(back.Target(), line), value.substr(0, value.find_first_of("\r\n")));
     }
     QVERIFY(ui.shown.empty());
+}
+
+// A change of any line's setting counts, a change of what no line keeps does not. The main
+// window's two device switches and the state of item 765 are not in the record.
+void ConfigFileTest::savedSettingsDifferByTheLinesOfTheFile()
+{
+    for (int line = 2; line <= ConfigLineCount; ++line) {
+        if (line == PrintPlotterLine || line == DisplayTypeLine || line == OptResMenuLine)
+            continue;
+        TConfigHolder h;
+        const TSettings before = h.s;
+        const std::string value = ConfigLineValue(h.Target(), line);
+        const bool number = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+        std::string other = value == "TRUE" ? "FALSE" : value == "FALSE" ? "TRUE" : number ? (value == "2" ? "3" : "2") : value;
+        if (other == value) // a text: its first character changed
+            other = (value.empty() || value[0] != 'x' ? "x" : "y") + (value.empty() ? "" : value.substr(1));
+        StoreConfigLineValue(h.Target(), line, other);
+        QVERIFY2(ConfigLineValue(h.Target(), line) != value, std::to_string(line).c_str());
+        QVERIFY2(SavedSettingsDiffer(before, h.s), std::to_string(line).c_str());
+    }
+    TSettings before;
+    TSettings now = before;
+    now.ConfigChanged = true;
+    now.RastrexLocated = true;
+    now.ProgramDir = "/opt/varko/";
+    now.ConfigFileName = "/tmp/other.vkc";
+    now.CommandLine = "x /p/a";
+    now.AutoPlotFile = "/a";
+    now.RunMode = 3;
+    QVERIFY(!SavedSettingsDiffer(before, now));
 }
 
 void ConfigFileTest::loadEffectsAndMenuStates()
