@@ -173,13 +173,10 @@ void TConfigurationCommands::ApplyLoad(const TLoadResult& result, const std::str
         MessageBox(c_.window.Widget(), PlotPathErrorText, PlotPathErrorCaption, MB_ICONHAND);
     if (result.Stored(14))
         c_.mask.SetText(s.FileMask.str()); // its change notification refills the matching list
-    const CommandNumber before[] = {result.before.DestinationSave, result.before.DisplayMenuSave,
-                                    result.before.PlotDeviceMenuSave, result.before.RastreRunModeSave,
-                                    result.before.OriginSave, result.before.ScaleSave, result.before.PosSave};
     // The groups in the order of their lines, 119 to 125.
     for (std::size_t group = 0; group < MenuGroups().size(); ++group)
         if (result.Stored(FirstMenuStateLine + static_cast<int>(group)))
-            RestoreGroupMark(c_.menu, s, MenuGroups()[group], before[group]);
+            RestoreGroupMark(c_.menu, s, MenuGroups()[group], result.before.items[group]);
     if (result.Stored(143))
         c_.menu.EnableMenuItem(CM_OPTIONAL_RESOLUTION, optResMenu_ ? MF_ENABLED : MF_GRAYED);
     // The mask's refill counts as a change; a complete load leaves nothing changed.

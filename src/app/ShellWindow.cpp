@@ -151,22 +151,10 @@ void TShellWindow::SetupWindow()
 
 void TShellWindow::ApplyMenuDefaults()
 {
-    ParamPrintPlotter = "/FW%";
-    ParamDisplayType = "/FV%";
-    settings_.ParamDestination = "/DW";
-    settings_.PlotDeviceMenuSave = CM_DEVICE_DEFAULT_PRINTER;
-    settings_.DisplayMenuSave = CM_DISPLAY_DEFAULT;
-    settings_.DestinationSave = CM_DEST_PRINT_MANAGER;
-    settings_.RastreRunModeSave = CM_RUN_NORMAL;
-    settings_.OriginSave = CM_ORIGIN_DEFAULT;
-    settings_.PosSave = CM_POSITION_CENTERED;
-    settings_.ScaleSave = CM_SCALE_DEFAULT;
-    for (CommandNumber command : {settings_.PlotDeviceMenuSave, settings_.DisplayMenuSave,
-                                  settings_.DestinationSave, settings_.RastreRunModeSave,
-                                  settings_.OriginSave, settings_.PosSave, settings_.ScaleSave})
-        Menu().CheckMenuItem(command, MF_CHECKED);
+    // The record starts with each group's default item; the menu shows it.
+    for (CommandNumber TSettings::*state : MenuStateSettings)
+        Menu().CheckMenuItem(settings_.*state, MF_CHECKED);
     ShowConfigName();
-    settings_.BinFileName = "OUTPUT.BIN";
 }
 
 void TShellWindow::ShowConfigName()

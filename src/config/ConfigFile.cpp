@@ -104,11 +104,12 @@ TConfigLine RastrexLocLine()
 // Line 122: RunMode is not saved; it follows the run-mode menu's checked item.
 TConfigLine RunModeLine()
 {
+    static_assert(MenuStateSettings[3] == &TSettings::RastreRunModeSave);
     return {"RastreRunModeSave", &FormatCommand<&TSettings::RastreRunModeSave>,
             [](TConfigTarget& t, std::string_view line, int) {
                 const CommandNumber command = ParseCommand(ValueAfterKey(line));
                 t.s.RastreRunModeSave = command;
-                if (command == 715 || command == 105 || command == 106)
+                if (command == CM_RUN_NORMAL || command == CM_RUN_MINIMIZED || command == CM_RUN_MAXIMIZED)
                     t.s.RunMode = static_cast<std::int16_t>(RunModeForCommand(command));
             }};
 }
@@ -257,13 +258,14 @@ std::vector<TConfigLine> MakeLayout()
     for (int pen = 1; pen <= PenCount; ++pen) // 79 to 118
         lines.push_back(PenLine(pen));
     const std::vector<TConfigLine> rest = {
-        Command<&S::DestinationSave>("DestinationSave"), // 119
-        Command<&S::DisplayMenuSave>("DisplayMenuSave"), // 120
-        Command<&S::PlotDeviceMenuSave>("PlotDeviceMenuSave"),
-        RunModeLine(),                                   // 122
-        Command<&S::OriginSave>("OriginSave"),
-        Command<&S::ScaleSave>("ScaleSave"),
-        Command<&S::PosSave>("PosSave"),                 // 125
+        // 119 to 125, the menu groups' states in the order of MenuStateSettings
+        Command<MenuStateSettings[0]>("DestinationSave"),
+        Command<MenuStateSettings[1]>("DisplayMenuSave"),
+        Command<MenuStateSettings[2]>("PlotDeviceMenuSave"),
+        RunModeLine(),
+        Command<MenuStateSettings[4]>("OriginSave"),
+        Command<MenuStateSettings[5]>("ScaleSave"),
+        Command<MenuStateSettings[6]>("PosSave"),
         PrintPlotterLine(),
         DisplayTypeLine(),
         Bool<&S::SaveConfigB>("SaveConfigB"),
@@ -344,8 +346,18 @@ bool ParseDecimal(std::string_view value, long min, long max, long& out)
 
 TMenuStates MenuStatesOf(const TSettings& s)
 {
-    return {s.DestinationSave, s.DisplayMenuSave, s.PlotDeviceMenuSave, s.RastreRunModeSave,
-            s.OriginSave,      s.ScaleSave,       s.PosSave};
+    TMenuStates states;
+    for (int group = 0; group < MenuGroupCount; ++group)
+        states.items[std::size_t(group)] = s.*MenuStateSettings[std::size_t(group)];
+    return states;
+}
+
+CommandNumber TMenuStates::operator[](CommandNumber TSettings::*setting) const
+{
+    for (int group = 0; group < MenuGroupCount; ++group)
+        if (MenuStateSettings[std::size_t(group)] == setting)
+            return items[std::size_t(group)];
+    return 0;
 }
 
 bool ParseBoolean(std::string_view value)

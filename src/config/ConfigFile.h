@@ -4,6 +4,7 @@
 #include "core/FixedText.h"
 #include "core/Settings.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,16 +38,11 @@ struct TConfigTarget {
     bool& OptResMenu;
 };
 
-// The seven menu-state settings, in the order of their lines 119 to 125.
+// The seven menu-state settings (MenuStateSettings), in the order of their lines 119 to 125.
 struct TMenuStates {
-    CommandNumber DestinationSave = 0;
-    CommandNumber DisplayMenuSave = 0;
-    CommandNumber PlotDeviceMenuSave = 0;
-    CommandNumber RastreRunModeSave = 0;
-    CommandNumber OriginSave = 0;
-    CommandNumber ScaleSave = 0;
-    CommandNumber PosSave = 0;
+    std::array<CommandNumber, MenuGroupCount> items{};
 
+    CommandNumber operator[](CommandNumber TSettings::*setting) const;
     friend bool operator==(const TMenuStates&, const TMenuStates&) = default;
 };
 TMenuStates MenuStatesOf(const TSettings& s);

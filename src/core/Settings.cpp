@@ -4,7 +4,8 @@ namespace varko {
 
 TSettings::TSettings()
 {
-    PenArray[1] = TPenRecord{2, 11, 4, true};
+    // The first pen is drawn at the default width; the others end the table.
+    PenArray[1].WidthIndex = DefaultWidth;
 
     static const char* const sizes[MarginSetCount][2] = {
         {"", ""}, {"7.9", "0"}, {"7.9", "13"}, {"10.5", "16"}, {"13.5", "21"}};
@@ -22,9 +23,9 @@ TSettings::TSettings()
 int RunModeForCommand(CommandNumber command)
 {
     switch (command) {
-    case 105:
+    case CM_RUN_MINIMIZED:
         return 2;
-    case 106:
+    case CM_RUN_MAXIMIZED:
         return 3;
     default:
         return 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Commands.h"
 #include "core/FixedText.h"
 
 #include <array>
@@ -14,10 +15,17 @@ inline constexpr const char* FormatVersion = "Varko v1.54";
 
 using CommandNumber = std::uint16_t;
 
+// Positions in the pen dialog's lists of widths, shades and colours (numbered from 1).
+inline constexpr std::int16_t WidthOff = 29;     // "off": ends the pens the switches describe
+inline constexpr std::int16_t DefaultWidth = 2;  // "0.2mm"
+inline constexpr std::int16_t DefaultShade = 11; // "100%"
+inline constexpr std::int16_t DefaultColor = 4;  // "black"
+
+// A pen of the table; a pen with its width off ends the pens the switches describe.
 struct TPenRecord {
-    std::int16_t WidthIndex = 29;
-    std::int16_t ShadeIndex = 11;
-    std::int16_t ColorIndex = 4;
+    std::int16_t WidthIndex = WidthOff;
+    std::int16_t ShadeIndex = DefaultShade;
+    std::int16_t ColorIndex = DefaultColor;
     bool Opaque = true;
 
     friend bool operator==(const TPenRecord&, const TPenRecord&) = default;
@@ -57,7 +65,7 @@ struct TSettings {
     // Destination
     FixedText<255> ParamDestination{"/DW"};
     bool ParamDestinationB = false;
-    CommandNumber DestinationSave = 624;
+    CommandNumber DestinationSave = CM_DEST_PRINT_MANAGER;
     FixedText<255> BinFileName{"OUTPUT.BIN"};
     FixedText<4> PortDelayPChar{"001"};
 
@@ -75,7 +83,7 @@ struct TSettings {
     FixedText<15> YPosition{"0"};
     FixedText<30> ParamPosition;
     bool ParamPositionB = false;
-    CommandNumber PosSave = 275;
+    CommandNumber PosSave = CM_POSITION_CENTERED;
 
     // Tiling
     FixedText<10> iTile{"1"};
@@ -107,12 +115,12 @@ struct TSettings {
     // Origin and rotation
     bool OriginB = false;
     FixedText<10> ParamOrigin;
-    CommandNumber OriginSave = 265;
+    CommandNumber OriginSave = CM_ORIGIN_DEFAULT;
 
     // Scaling
     FixedText<8> ParamScale;
     bool ParamScaleB = false;
-    CommandNumber ScaleSave = 280;
+    CommandNumber ScaleSave = CM_SCALE_DEFAULT;
 
     // Windows and margins
     std::int16_t MarginIndex = 0;
@@ -152,8 +160,8 @@ struct TSettings {
     bool ParamDPIB = false;
 
     // Device and display (the switches themselves live in the main window)
-    CommandNumber PlotDeviceMenuSave = 242;
-    CommandNumber DisplayMenuSave = 240;
+    CommandNumber PlotDeviceMenuSave = CM_DEVICE_DEFAULT_PRINTER;
+    CommandNumber DisplayMenuSave = CM_DISPLAY_DEFAULT;
     std::int16_t MaxRes = 1200;
     std::int16_t MinRes = 10;
     bool OptResB = false;
@@ -176,7 +184,7 @@ struct TSettings {
     bool UseCompressionB = true;
 
     // Run modes
-    CommandNumber RastreRunModeSave = 715;
+    CommandNumber RastreRunModeSave = CM_RUN_NORMAL;
     std::int16_t RunMode = 1;
     std::int16_t AutoRunMode = 1;
 
@@ -200,6 +208,14 @@ struct TSettings {
 
     friend bool operator==(const TSettings&, const TSettings&) = default;
 };
+
+// The menu groups with one check mark each keep their checked item in a setting (its key ends
+// in "Save"); here they are in the order of their lines in a configuration file (119 to 125).
+// Each setting's default is its group's default item.
+inline constexpr int MenuGroupCount = 7;
+inline constexpr std::array<CommandNumber TSettings::*, MenuGroupCount> MenuStateSettings{
+    &TSettings::DestinationSave, &TSettings::DisplayMenuSave, &TSettings::PlotDeviceMenuSave,
+    &TSettings::RastreRunModeSave, &TSettings::OriginSave, &TSettings::ScaleSave, &TSettings::PosSave};
 
 // The show command for a run-mode menu item: 715 normal (1), 105 minimized (2),
 // 106 maximized (3).

@@ -3,10 +3,10 @@
 #include "platform/Menu.h"
 #include "resources/Resources.h"
 
-#include <cstring>
-#include <map>
+#include <QtGlobal>
+
+#include <array>
 #include <set>
-#include <string>
 
 namespace varko {
 
@@ -22,80 +22,112 @@ void CollectItems(const MenuSpec& popup, std::set<int>& items)
     }
 }
 
-const MenuSpec* FindPopup(const MenuSpec& menu, const char* text)
+std::set<int> ItemsBelow(const MenuSpec& popup)
+{
+    std::set<int> items;
+    CollectItems(popup, items);
+    return items;
+}
+
+// The group's default item (its setting's default) and no other group's: the highest popup
+// that holds it and none of theirs holds the group.
+const MenuSpec* GroupPopup(const MenuSpec& menu, CommandNumber own, const std::set<int>& others)
 {
     for (const MenuSpec& item : menu.items) {
         if (!(item.flags & MF_POPUP))
             continue;
-        if (item.text && std::strcmp(item.text, text) == 0)
-            return &item;
-        if (const MenuSpec* inner = FindPopup(item, text))
-            return inner;
+        const std::set<int> items = ItemsBelow(item);
+        if (!items.count(own))
+            continue;
+        bool alone = true;
+        for (int other : others)
+            alone = alone && !items.count(other);
+        return alone ? &item : GroupPopup(item, own, others);
     }
     return nullptr;
 }
 
+std::size_t IndexOf(CommandNumber TSettings::*checked)
+{
+    for (std::size_t group = 0; group < MenuStateSettings.size(); ++group)
+        if (MenuStateSettings[group] == checked)
+            return group;
+    qFatal("no menu group keeps its state in that setting");
+}
+
 const std::set<int>& ItemsOf(const TMenuGroup& group)
 {
-    static std::map<std::string, std::set<int>> cache;
-    auto [at, added] = cache.try_emplace(group.popup);
-    if (added)
-        if (const MenuSpec* popup = FindPopup(MainMenu(), group.popup))
-            CollectItems(*popup, at->second);
-    return at->second;
+    static const std::array<std::set<int>, MenuGroupCount> items = [] {
+        const TSettings defaults;
+        std::array<std::set<int>, MenuGroupCount> found;
+        for (std::size_t group = 0; group < MenuStateSettings.size(); ++group) {
+            const CommandNumber own = defaults.*MenuStateSettings[group];
+            std::set<int> others;
+            for (CommandNumber TSettings::*other : MenuStateSettings)
+                if (other != MenuStateSettings[group])
+                    others.insert(defaults.*other);
+            const MenuSpec* popup = GroupPopup(MainMenu(), own, others);
+            // A group whose popup cannot be found would take no item and move no mark.
+            if (!popup)
+                qFatal("menu 110 has no popup for the group of item %d", int(own));
+            found[group] = ItemsBelow(*popup);
+        }
+        return found;
+    }();
+    return items[IndexOf(group.checked)];
+}
+
+const TMenuGroup& GroupOf(CommandNumber TSettings::*checked)
+{
+    return MenuGroups()[IndexOf(checked)];
 }
 
 } // namespace
 
 const std::vector<TMenuGroup>& MenuGroups()
 {
-    static const std::vector<TMenuGroup> groups{
-        DestinationGroup(), DisplayGroup(), DeviceGroup(), RunModeGroup(),
-        OriginGroup(),      ScalingGroup(), PositionGroup(),
-    };
+    static const std::vector<TMenuGroup> groups = [] {
+        std::vector<TMenuGroup> all;
+        for (CommandNumber TSettings::*state : MenuStateSettings)
+            all.push_back({state});
+        return all;
+    }();
     return groups;
 }
 
 const TMenuGroup& DestinationGroup()
 {
-    static const TMenuGroup group{"Plot &Destination", &TSettings::DestinationSave};
-    return group;
+    return GroupOf(&TSettings::DestinationSave);
 }
 
 const TMenuGroup& DeviceGroup()
 {
-    static const TMenuGroup group{"&Print / Plot Devices", &TSettings::PlotDeviceMenuSave};
-    return group;
+    return GroupOf(&TSettings::PlotDeviceMenuSave);
 }
 
 const TMenuGroup& DisplayGroup()
 {
-    static const TMenuGroup group{"&Display", &TSettings::DisplayMenuSave};
-    return group;
+    return GroupOf(&TSettings::DisplayMenuSave);
 }
 
 const TMenuGroup& RunModeGroup()
 {
-    static const TMenuGroup group{"&RastrexW Run Mode", &TSettings::RastreRunModeSave};
-    return group;
+    return GroupOf(&TSettings::RastreRunModeSave);
 }
 
 const TMenuGroup& OriginGroup()
 {
-    static const TMenuGroup group{"&Origin / Rotate", &TSettings::OriginSave};
-    return group;
+    return GroupOf(&TSettings::OriginSave);
 }
 
 const TMenuGroup& PositionGroup()
 {
-    static const TMenuGroup group{"&Position", &TSettings::PosSave};
-    return group;
+    return GroupOf(&TSettings::PosSave);
 }
 
 const TMenuGroup& ScalingGroup()
 {
-    static const TMenuGroup group{"&Scaling Points", &TSettings::ScaleSave};
-    return group;
+    return GroupOf(&TSettings::ScaleSave);
 }
 
 bool InGroup(const TMenuGroup& group, int command)

@@ -2,7 +2,9 @@
 
 // The menu groups with one check mark: destination, device, display, run mode, origin,
 // position and scaling. Each is the set of items under one popup of menu 110 and a setting
-// (its key ends in "Save") that names the checked item.
+// (its key ends in "Save") that names the checked item. The popup is found by the group's
+// default item (its setting's default), never by a caption; one that is missing stops the
+// program at its first use of the groups.
 
 #include "core/Settings.h"
 
@@ -13,11 +15,10 @@ namespace varko {
 class TMenu;
 
 struct TMenuGroup {
-    const char* popup;                 // the popup of menu 110 whose items form the group
     CommandNumber TSettings::*checked; // the setting that names the checked item
 };
 
-// The seven groups, in the order of their lines in a configuration file (119 to 125).
+// The seven groups, in the order of MenuStateSettings (their lines 119 to 125).
 const std::vector<TMenuGroup>& MenuGroups();
 
 // Whether `command` is an item of the group's popup (or of a popup inside it).

@@ -17,10 +17,6 @@ inline constexpr int WidthCount = 29;
 inline constexpr int ShadeCount = 11;
 inline constexpr int ColorCount = 20;
 
-inline constexpr int WidthOff = 29;     // "off": ends the pens the switches describe
-inline constexpr int DefaultWidth = 2;  // "0.2mm"
-inline constexpr int DefaultShade = 11; // "100%"
-inline constexpr int DefaultColor = 4;  // "black"
 
 using TPenTable = std::array<TPenRecord, PenCount + 1>;
 

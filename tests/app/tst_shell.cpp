@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <set>
 
 using namespace varko;
@@ -182,6 +183,50 @@ void ShellTest::groupCommandsMoveOnlyTheirOwnMark()
     QCOMPARE(s.RunMode, std::int16_t(1));
     QVERIFY(InGroup(DeviceGroup(), 242) && InGroup(DeviceGroup(), 126) && !InGroup(DeviceGroup(), 240));
     QVERIFY(InGroup(DestinationGroup(), 509) && !InGroup(DestinationGroup(), 240));
+
+    // Each group is every item of its popup, found by the group's default item.
+    const std::pair<const char*, CommandNumber TSettings::*> popups[] = {
+        {"Plot &Destination", &TSettings::DestinationSave}, {"&Display", &TSettings::DisplayMenuSave},
+        {"&Print / Plot Devices", &TSettings::PlotDeviceMenuSave}, {"&RastrexW Run Mode", &TSettings::RastreRunModeSave},
+        {"&Origin / Rotate", &TSettings::OriginSave}, {"&Scaling Points", &TSettings::ScaleSave},
+        {"&Position", &TSettings::PosSave}};
+    QCOMPARE(MenuGroups().size(), std::size(popups));
+    std::function<const QMenu*(const QMenu*, const QString&)> find = [&](const QMenu* menu, const QString& title) -> const QMenu* {
+        for (QAction* action : menu->actions())
+            if (QMenu* sub = action->menu()) {
+                if (sub->title() == title)
+                    return sub;
+                if (const QMenu* inner = find(sub, title))
+                    return inner;
+            }
+        return nullptr;
+    };
+    std::function<void(const QMenu*, std::set<int>&)> items = [&](const QMenu* menu, std::set<int>& into) {
+        for (QAction* action : menu->actions())
+            if (action->menu())
+                items(action->menu(), into);
+            else if (!action->isSeparator())
+                into.insert(action->data().toInt());
+    };
+    for (const auto& [title, setting] : popups) {
+        const QMenu* popup = nullptr;
+        for (QAction* top : w.Menu().Bar()->actions())
+            if (top->menu() && !popup)
+                popup = top->menu()->title() == title ? top->menu() : find(top->menu(), title);
+        QVERIFY2(popup, title);
+        std::set<int> expected;
+        items(popup, expected);
+        const TMenuGroup* group = nullptr;
+        for (const TMenuGroup& candidate : MenuGroups())
+            if (candidate.checked == setting)
+                group = &candidate;
+        QVERIFY2(group, title);
+        for (int command : expected)
+            QVERIFY2(InGroup(*group, command), title);
+        for (const auto& [otherTitle, other] : popups)
+            if (other != setting)
+                QVERIFY2(!InGroup(*group, TSettings().*other), title);
+    }
 }
 
 void ShellTest::stateAfterStart()

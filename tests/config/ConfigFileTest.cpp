@@ -601,10 +601,10 @@ void ConfigFileTest::loadEffectsAndMenuStates()
     h.s.DestinationSave = 621;
     h.s.PosSave = 276;
     const TLoadResult result = Loaded(h, ui, FixtureWithLine(125, "PosSave|277"));
-    QCOMPARE(result.before.DestinationSave, CommandNumber(621));
-    QCOMPARE(result.before.PosSave, CommandNumber(276));
-    QCOMPARE(result.after.DestinationSave, CommandNumber(624));
-    QCOMPARE(result.after.PosSave, CommandNumber(277));
+    QCOMPARE(result.before[&TSettings::DestinationSave], CommandNumber(621));
+    QCOMPARE(result.before[&TSettings::PosSave], CommandNumber(276));
+    QCOMPARE(result.after[&TSettings::DestinationSave], CommandNumber(624));
+    QCOMPARE(result.after[&TSettings::PosSave], CommandNumber(277));
     QVERIFY(result.Stored(PlotFilePathLine) && result.Stored(OptResMenuLine));
 }
 
