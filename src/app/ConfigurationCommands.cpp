@@ -169,15 +169,15 @@ void TConfigurationCommands::ApplyLoad(const TLoadResult& result, const std::str
         last_.LoadFailed(s.ConfigFileName.str(), previous);
     if (result.linesStored == 0)
         return; // nothing was read
-    if (result.Stored(13) && !c_.browser.ListDirectories(s.PlotFilePath.str()))
+    if (result.Stored(PlotFilePathLine) && !c_.browser.ListDirectories(s.PlotFilePath.str()))
         MessageBox(c_.window.Widget(), PlotPathErrorText, PlotPathErrorCaption, MB_ICONHAND);
-    if (result.Stored(14))
+    if (result.Stored(FileMaskLine))
         c_.mask.SetText(s.FileMask.str()); // its change notification refills the matching list
     // The groups in the order of their lines, 119 to 125.
     for (std::size_t group = 0; group < MenuGroups().size(); ++group)
         if (result.Stored(FirstMenuStateLine + static_cast<int>(group)))
             RestoreGroupMark(c_.menu, s, MenuGroups()[group], result.before.items[group]);
-    if (result.Stored(143))
+    if (result.Stored(OptResMenuLine))
         c_.menu.EnableMenuItem(CM_OPTIONAL_RESOLUTION, optResMenu_ ? MF_ENABLED : MF_GRAYED);
     // The mask's refill counts as a change; a complete load leaves nothing changed.
     if (result.status == TLoadStatus::Loaded) {

@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
+#include "resources/TemplateTamro.h"
 
 namespace varko {
 
@@ -24,23 +25,23 @@ TBrowser::TBrowser(const TBrowserControls& controls) : c_(controls) {}
 void TBrowser::Connect()
 {
     TWindowBase& w = c_.window;
-    w.OnNotify(107, [this](int code) {
+    w.OnNotify(tamro::Directories, [this](int code) {
         if (code == LBN_DBLCLK)
             OpenDirectory(false);
     });
     w.OnMessage(PM_OPENDIRECTORY, [this] { OpenDirectory(true); });
-    w.OnNotify(600, [this](int code) {
+    w.OnNotify(tamro::Mask, [this](int code) {
         if (code == EN_CHANGE)
             MaskChanged();
     });
-    w.OnNotify(110, [this](int code) {
+    w.OnNotify(tamro::Matching, [this](int code) {
         if (code == LBN_DBLCLK)
             AddMatching(false);
     });
     w.OnMessage(PM_ADDMATCHING, [this] { AddMatching(true); });
-    w.OnCommand(108, [this] { AddAllMatching(); });
-    w.OnCommand(109, [this] { ClearSelected(); });
-    w.OnNotify(101, [](int) {});
+    w.OnCommand(tamro::SelectAll, [this] { AddAllMatching(); });
+    w.OnCommand(tamro::ClearAll, [this] { ClearSelected(); });
+    w.OnNotify(tamro::Selected, [](int) {});
     w.OnMessage(PM_SELCOUNT, [this] { UpdateSelectedCaption(); });
 }
 

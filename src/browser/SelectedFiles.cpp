@@ -1,5 +1,7 @@
 #include "browser/SelectedFiles.h"
 
+#include "core/Commands.h"
+
 #include <QtCore/qnamespace.h>
 
 namespace varko {
@@ -56,7 +58,7 @@ std::vector<PopupItem> SelectedPopupItems(int count)
     if (count <= 0)
         return {};
     const std::string word = count == 1 ? "File" : "Files";
-    return {{114, "&Print " + word}, {112, "&Display " + word}, {113, "&Edit " + word}};
+    return {{CM_PRINT, "&Print " + word}, {CM_DISPLAY, "&Display " + word}, {CM_EDIT, "&Edit " + word}};
 }
 
 } // namespace varko

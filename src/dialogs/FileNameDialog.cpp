@@ -116,12 +116,12 @@ TFileNameDialog::TFileNameDialog(QWidget* parent, Variant variant, FixedText<255
       buffer_(buffer),
       purpose_(purpose)
 {
-    OnNotify(100, [this](int code) {
+    OnNotify(filedialog::Name, [this](int code) {
         if (code == EN_CHANGE)
             UpdateOk();
     });
-    OnNotify(102, [this](int code) { FilesNotify(code); });
-    OnNotify(103, [this](int code) { DirectoriesNotify(code); });
+    OnNotify(filedialog::Files, [this](int code) { FilesNotify(code); });
+    OnNotify(filedialog::Directories, [this](int code) { DirectoriesNotify(code); });
 }
 
 void TFileNameDialog::SetupWindow()
@@ -133,7 +133,7 @@ void TFileNameDialog::SetupWindow()
         List(workingPath_);
     }
     ShowNameSelected(AsReturned(fileSpec_));
-    Control<TEdit>(100)->setFocus();
+    Control<TEdit>(filedialog::Name)->setFocus();
     if (const char* caption = FileDialogCaption(purpose_))
         setWindowTitle(QString::fromUtf8(caption));
     UpdateOk();
@@ -150,7 +150,7 @@ bool TFileNameDialog::List(const std::string& workingPath)
             return false;
         std::string all = "*.*";
         DlgDirList(all, ListDrivesAndDirectories, directories, shown);
-        Control<TListBox>(102)->SetStrings(files);
+        Control<TListBox>(filedialog::Files)->SetStrings(files);
     } else {
         // Only directories: list the directory part, keep the name part as the file spec.
         const std::size_t nameStart = NameStart(spec);
@@ -159,8 +159,8 @@ bool TFileNameDialog::List(const std::string& workingPath)
             return false;
         spec = spec.substr(nameStart);
     }
-    Control<TListBox>(103)->SetStrings(directories);
-    Control<TStatic>(101)->SetText(shown);
+    Control<TListBox>(filedialog::Directories)->SetStrings(directories);
+    Control<TStatic>(filedialog::Directory)->SetText(shown);
     fileSpec_ = spec.empty() ? std::string("*.*") : spec;
     workingPath_ = fileSpec_;
     return true;
@@ -168,7 +168,7 @@ bool TFileNameDialog::List(const std::string& workingPath)
 
 void TFileNameDialog::ShowNameSelected(const std::string& text)
 {
-    auto* name = Control<TEdit>(100);
+    auto* name = Control<TEdit>(filedialog::Name);
     shownName_ = text;
     name->SetText(text);
     name->SelectAll();
@@ -176,19 +176,19 @@ void TFileNameDialog::ShowNameSelected(const std::string& text)
 
 std::string TFileNameDialog::NameText()
 {
-    auto* name = Control<TEdit>(100);
+    auto* name = Control<TEdit>(filedialog::Name);
     return name->text() == QString::fromStdString(shownName_) ? shownName_ : name->GetText();
 }
 
 void TFileNameDialog::UpdateOk()
 {
     if (auto* ok = ControlWidget(IDOK))
-        ok->setEnabled(!Control<TEdit>(100)->text().isEmpty());
+        ok->setEnabled(!Control<TEdit>(filedialog::Name)->text().isEmpty());
 }
 
 void TFileNameDialog::FilesNotify(int code)
 {
-    auto* files = Control<TListBox>(102);
+    auto* files = Control<TListBox>(filedialog::Files);
     if (code == LBN_KILLFOCUS) {
         files->SetSelIndex(-1);
         return;
@@ -205,7 +205,7 @@ void TFileNameDialog::FilesNotify(int code)
 
 void TFileNameDialog::DirectoriesNotify(int code)
 {
-    auto* directories = Control<TListBox>(103);
+    auto* directories = Control<TListBox>(filedialog::Directories);
     if (code == LBN_KILLFOCUS) {
         directories->SetSelIndex(-1);
         return;
@@ -230,7 +230,7 @@ void TFileNameDialog::CmOk()
         return;
     std::string path = ExpandToFullPath(typed);
     const bool endsWithSeparator = IsSeparator(path.back());
-    const bool directoriesFocused = ControlWidget(103) && ControlWidget(103)->hasFocus();
+    const bool directoriesFocused = ControlWidget(filedialog::Directories) && ControlWidget(filedialog::Directories)->hasFocus();
 
     if (endsWithSeparator || HasWildcard(path) || directoriesFocused) {
         if (endsWithSeparator)
@@ -239,7 +239,7 @@ void TFileNameDialog::CmOk()
             ShowNameSelected(AsReturned(fileSpec_));
         } else {
             QApplication::beep();
-            Control<TEdit>(100)->SelectAll();
+            Control<TEdit>(filedialog::Name)->SelectAll();
         }
         return;
     }
@@ -251,7 +251,7 @@ void TFileNameDialog::CmOk()
     // A file in a directory that is not there (or on a drive that is not there) is refused.
     if (!IsDirectoryPath(path.substr(0, NameStart(path)))) {
         QApplication::beep();
-        Control<TEdit>(100)->SelectAll();
+        Control<TEdit>(filedialog::Name)->SelectAll();
         return;
     }
     if (path.find('.', NameStart(path)) == std::string::npos)
@@ -261,7 +261,7 @@ void TFileNameDialog::CmOk()
     // another file once cut: refuse it.
     if (chosen.size() > buffer_.MaxLength || chosen.size() > maxPath_) {
         QApplication::beep();
-        Control<TEdit>(100)->SelectAll();
+        Control<TEdit>(filedialog::Name)->SelectAll();
         return;
     }
     buffer_ = chosen;

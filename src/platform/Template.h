@@ -3,6 +3,8 @@
 // Resources as data: dialog templates (and the main window's template), menus and
 // accelerator tables. The platform layer turns them into Qt widgets, menus and key bindings.
 
+#include "core/WinTypes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>

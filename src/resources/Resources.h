@@ -26,8 +26,4 @@ const std::vector<const DialogTemplate*>& DialogTemplates();
 // The template of number `id`, or nullptr when these resources hold none of that number.
 const DialogTemplate* FindDialogTemplate(int id);
 
-// The help context that the Help button (998) of dialog template `id` shows; 0 for a
-// template without one (the file dialogs, the main window).
-int HelpContextForTemplate(int id);
-
 } // namespace varko

@@ -17,10 +17,10 @@ const DialogTemplate& AboutTemplate()
             {101, K::Frame, StyleNone, "", 11, 6, 186, 121},
             {102, K::HorizontalLine, StyleNone, "", 11, 63, 186, 1},
             {102, K::HorizontalLine, StyleNone, "", 11, 107, 186, 1},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 49, 133, 36, 24},
-            {998, K::PushButton, StyleTabStop, "&h", 127, 133, 33, 21},
+            {IDOK, K::PushButton, StyleDefault | StyleTabStop, "&O", 49, 133, 36, 24},
+            {IDHELP, K::PushButton, StyleTabStop, "&h", 127, 133, 33, 21},
         },
-        HelpContextForTemplate(AboutTemplateId),
+        18, // help context
     };
     return t;
 }

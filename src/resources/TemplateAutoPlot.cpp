@@ -23,13 +23,13 @@ const DialogTemplate& AutoPlotTemplate()
             {autoplot::Normal, K::RadioButton, StyleGroup | StyleTabStop, "&Normal", 20, 104, 70, 10},
             {autoplot::Minimized, K::RadioButton, StyleNone, "&Minimized", 20, 116, 70, 10},
             {autoplot::Maximized, K::RadioButton, StyleDisabled, "Ma&ximized", 20, 128, 70, 10},
-            {1, K::PushButton, StyleGroup | StyleDefault | StyleTabStop, "&o", 160, 100, 52, 14},
-            {2, K::PushButton, StyleTabStop, "&Co", 160, 117, 52, 14},
-            {998, K::PushButton, StyleTabStop, "&h", 160, 134, 52, 14},
+            {IDOK, K::PushButton, StyleGroup | StyleDefault | StyleTabStop, "&o", 160, 100, 52, 14},
+            {IDCANCEL, K::PushButton, StyleTabStop, "&Co", 160, 117, 52, 14},
+            {IDHELP, K::PushButton, StyleTabStop, "&h", 160, 134, 52, 14},
             {102, K::HorizontalLine, StyleNone, "", 0, 85, 224, 1},
             {105, K::Frame, StyleNone, "", 12, 101, 86, 40},
         },
-        HelpContextForTemplate(AutoPlotTemplateId),
+        22, // help context
     };
     return autoPlot;
 }

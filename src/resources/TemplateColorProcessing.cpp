@@ -13,12 +13,12 @@ const DialogTemplate& ColorProcessingTemplate()
         {
             {colorproc::Enable, K::CheckBox, StyleTabStop, "Enable Color Processing ", 14, 12, 124, 10},
             {colorproc::FourPlane, K::CheckBox, StyleTabStop, "4 Plane Color Processing", 14, 27, 124, 10},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 50, 44, 18},
-            {2, K::PushButton, StyleTabStop, "&C", 56, 50, 44, 18},
-            {998, K::PushButton, StyleTabStop, "&H", 104, 50, 44, 18},
+            {IDOK, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 50, 44, 18},
+            {IDCANCEL, K::PushButton, StyleTabStop, "&C", 56, 50, 44, 18},
+            {IDHELP, K::PushButton, StyleTabStop, "&H", 104, 50, 44, 18},
             {-1, K::Frame, StyleNone, "", 4, 4, 148, 38},
         },
-        HelpContextForTemplate(ColorProcessingTemplateId),
+        25, // help context
     };
     return t;
 }

@@ -13,14 +13,14 @@ const DialogTemplate& CommandLineTemplate()
         {
             {commandline::Line, K::Edit, StyleReadOnly | StyleAutoHScroll | StyleTabStop, "", 12, 6, 233, 12},
             {commandline::DontShow, K::CheckBox, StyleTabStop, "&don't show me this anymore", 12, 27, 160, 10},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 116, 64, 42, 16},
-            {2, K::PushButton, StyleTabStop, "&C", 161, 64, 42, 16},
-            {998, K::PushButton, StyleTabStop, "&H", 206, 64, 42, 16},
+            {IDOK, K::PushButton, StyleDefault | StyleTabStop, "&O", 116, 64, 42, 16},
+            {IDCANCEL, K::PushButton, StyleTabStop, "&C", 161, 64, 42, 16},
+            {IDHELP, K::PushButton, StyleTabStop, "&H", 206, 64, 42, 16},
             {1904, K::Bitmap, StyleNone, "", 12, 50, 28, 28}, // a picture, no command
             {105, K::Frame, StyleNone, "", 8, 3, 241, 18},
             {106, K::HorizontalLine, StyleNone, "", 0, 43, 258, 1},
         },
-        HelpContextForTemplate(CommandLineTemplateId),
+        30, // help context
     };
     return commandLine;
 }

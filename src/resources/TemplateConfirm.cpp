@@ -19,9 +19,9 @@ const DialogTemplate& ConfirmTemplate()
             {confirm::Deselect, K::CheckBox, StyleTabStop, "Deselecting a &Selected File", 13, 83, 148, 10},
             {confirm::Overwrite, K::CheckBox, StyleTabStop, "Over&writing a configuration file", 13, 99, 148, 10},
             {confirm::Compression, K::CheckBox, StyleTabStop, "&Device compression is supported", 13, 115, 148, 10},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "&o", 10, 133, 48, 24},
-            {2, K::PushButton, StyleTabStop, "&c", 62, 134, 48, 22},
-            {998, K::PushButton, StyleTabStop, "&H", 114, 134, 48, 22},
+            {IDOK, K::PushButton, StyleDefault | StyleTabStop, "&o", 10, 133, 48, 24},
+            {IDCANCEL, K::PushButton, StyleTabStop, "&c", 62, 134, 48, 22},
+            {IDHELP, K::PushButton, StyleTabStop, "&H", 114, 134, 48, 22},
             {-1, K::Static, StyleCentre, "If checked, I will confirm when:", 7, 4, 156, 8},
             {106, K::Frame, StyleNone, "", 7, 13, 156, 116},
             {-1, K::HorizontalLine, StyleNone, "", 7, 30, 156, 1},
@@ -31,7 +31,7 @@ const DialogTemplate& ConfirmTemplate()
             {-1, K::HorizontalLine, StyleNone, "", 7, 95, 156, 1},
             {-1, K::HorizontalLine, StyleNone, "", 7, 111, 156, 1},
         },
-        HelpContextForTemplate(ConfirmTemplateId),
+        12, // help context
     };
     return t;
 }

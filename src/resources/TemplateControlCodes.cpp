@@ -16,13 +16,13 @@ const DialogTemplate& ControlCodesTemplate()
             {-1, K::Static, StyleNone, "End or Suffix code", 12, 38, 120, 8},
             {codes::Suffix, K::Edit, code, "", 12, 48, 220, 12, 0, codes::CodeRoom},
             {-1, K::Static, StyleNone, "The codes go to RastrexW exactly as typed.", 12, 66, 220, 8},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 92, 48, 18},
-            {2, K::PushButton, StyleTabStop, "&C", 62, 92, 48, 18},
-            {998, K::PushButton, StyleTabStop, "&H", 116, 92, 48, 18},
+            {IDOK, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 92, 48, 18},
+            {IDCANCEL, K::PushButton, StyleTabStop, "&C", 62, 92, 48, 18},
+            {IDHELP, K::PushButton, StyleTabStop, "&H", 116, 92, 48, 18},
             {-1, K::Static, StyleNone, "Cancel - Clear both", 170, 97, 72, 8},
             {-1, K::Frame, StyleNone, "", 4, 4, 236, 78},
         },
-        HelpContextForTemplate(ControlCodesTemplateId),
+        4, // help context
     };
     return t;
 }

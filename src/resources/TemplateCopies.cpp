@@ -15,12 +15,12 @@ const DialogTemplate& CopiesTemplate()
             {copies::Number, K::Edit, StyleBorder | StyleTabStop, "", 54, 14, 52, 12},
             {copies::Arrows, K::ScrollBar, StyleNone, "", 106, 14, 9, 12},
             {copies::Hardware, K::CheckBox, StyleTabStop, "H&ardware Copies", 12, 33, 100, 10},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 54, 44, 18},
-            {2, K::PushButton, StyleTabStop, "&C", 56, 54, 44, 18},
-            {998, K::PushButton, StyleTabStop, "&H", 104, 54, 44, 18},
+            {IDOK, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 54, 44, 18},
+            {IDCANCEL, K::PushButton, StyleTabStop, "&C", 56, 54, 44, 18},
+            {IDHELP, K::PushButton, StyleTabStop, "&H", 104, 54, 44, 18},
             {105, K::Frame, StyleNone, "", 4, 6, 148, 42},
         },
-        HelpContextForTemplate(CopiesTemplateId),
+        10, // help context
     };
     return t;
 }

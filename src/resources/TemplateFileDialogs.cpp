@@ -23,10 +23,10 @@ const DialogTemplate& FileOpenTemplate()
             {filedialog::Files, K::ListBox, StyleSorted | StyleVScroll | StyleBorder | StyleTabStop, "", 6, 56, 98, 78},
             {-1, K::Static, StyleNone, "&Directories:", 110, 46, 60, 10},
             {filedialog::Directories, K::ListBox, StyleSorted | StyleVScroll | StyleBorder | StyleTabStop, "", 110, 56, 96, 78},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "OK", 156, 6, 50, 14},
-            {2, K::PushButton, StyleTabStop, "Cancel", 156, 22, 50, 14},
+            {IDOK, K::PushButton, StyleDefault | StyleTabStop, "OK", 156, 6, 50, 14},
+            {IDCANCEL, K::PushButton, StyleTabStop, "Cancel", 156, 22, 50, 14},
         },
-        HelpContextForTemplate(FileOpenTemplateId),
+        0, // no Help button
     };
     return fileOpen;
 }
@@ -43,10 +43,10 @@ const DialogTemplate& FileSaveTemplate()
             {filedialog::Directory, K::Static, StyleNone, "", 46, 32, 160, 10}, // the current directory
             {-1, K::Static, StyleNone, "&Directories:", 6, 46, 60, 10},
             {filedialog::Directories, K::ListBox, StyleSorted | StyleVScroll | StyleBorder | StyleTabStop, "", 6, 56, 200, 78},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "OK", 156, 6, 50, 14},
-            {2, K::PushButton, StyleTabStop, "Cancel", 156, 22, 50, 14},
+            {IDOK, K::PushButton, StyleDefault | StyleTabStop, "OK", 156, 6, 50, 14},
+            {IDCANCEL, K::PushButton, StyleTabStop, "Cancel", 156, 22, 50, 14},
         },
-        HelpContextForTemplate(FileSaveTemplateId),
+        0, // no Help button
     };
     return fileSave;
 }

@@ -14,12 +14,12 @@ const DialogTemplate& MagnifyTemplate()
             {magnify::Factor, K::Edit, StyleBorder | StyleTabStop, "", 66, 14, 44, 12},
             {magnify::Arrows, K::ScrollBar, StyleNone, "", 110, 14, 9, 12},
             {magnify::Fit, K::CheckBox, StyleTabStop, "&Fit, then magnify", 12, 33, 100, 10},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 54, 44, 18},
-            {2, K::PushButton, StyleTabStop, "&C", 56, 54, 44, 18},
-            {998, K::PushButton, StyleTabStop, "&H", 104, 54, 44, 18},
+            {IDOK, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 54, 44, 18},
+            {IDCANCEL, K::PushButton, StyleTabStop, "&C", 56, 54, 44, 18},
+            {IDHELP, K::PushButton, StyleTabStop, "&H", 104, 54, 44, 18},
             {-1, K::Frame, StyleNone, "", 4, 6, 148, 42},
         },
-        HelpContextForTemplate(MagnifyTemplateId),
+        5, // help context
     };
     return t;
 }

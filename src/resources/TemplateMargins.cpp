@@ -36,14 +36,14 @@ const DialogTemplate& MarginsTemplate()
             {margins::Set3, K::PushButton, StyleTabStop, "Select Set #&3", 164, 44, 74, 14},
             {margins::Set4, K::PushButton, StyleTabStop, "Select Set #&4", 164, 62, 74, 14},
             {margins::SetDefault, K::PushButton, StyleTabStop, "Select &Default", 164, 80, 74, 14},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 164, 102, 74, 16},
-            {2, K::PushButton, StyleTabStop, "&C", 164, 120, 74, 16},
-            {998, K::PushButton, StyleTabStop, "&H", 164, 138, 74, 16},
+            {IDOK, K::PushButton, StyleDefault | StyleTabStop, "&O", 164, 102, 74, 16},
+            {IDCANCEL, K::PushButton, StyleTabStop, "&C", 164, 120, 74, 16},
+            {IDHELP, K::PushButton, StyleTabStop, "&H", 164, 138, 74, 16},
             {-1, K::Frame, StyleNone, "", 4, 4, 152, 96},
             {-1, K::HorizontalLine, StyleNone, "", 4, 22, 152, 1},
             {-1, K::Frame, StyleNone, "", 4, 102, 152, 52},
         },
-        HelpContextForTemplate(MarginsTemplateId),
+        8, // help context
     };
     return t;
 }

@@ -44,11 +44,11 @@ const DialogTemplate& MiscPlotterTemplate()
             {misc::StartOnY, K::CheckBox, StyleTabStop, "s&tart on for Y, HP-GL/2:", 130, 118, 156, 10},
             {misc::LargePolygon, K::CheckBox, StyleTabStop, "&large polygon fill buffer", 130, 130, 156, 10},
 
-            {1, K::PushButton, StyleDefault | StyleTabStop, "Button", 124, 158, 52, 18},
-            {2, K::PushButton, StyleTabStop, "", 183, 158, 52, 18},
-            {998, K::PushButton, StyleTabStop, "&H", 242, 158, 52, 18},
+            {IDOK, K::PushButton, StyleDefault | StyleTabStop, "Button", 124, 158, 52, 18},
+            {IDCANCEL, K::PushButton, StyleTabStop, "", 183, 158, 52, 18},
+            {IDHELP, K::PushButton, StyleTabStop, "&H", 242, 158, 52, 18},
         },
-        HelpContextForTemplate(MiscPlotterTemplateId),
+        11, // help context
     };
     return t;
 }

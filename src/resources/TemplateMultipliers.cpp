@@ -18,12 +18,12 @@ const DialogTemplate& MultipliersTemplate()
             {-1, K::Static, StyleNone, "Vert Multiplier", 12, 45, 64, 8},
             {Vertical, K::Edit, StyleBorder | StyleCentre | StyleTabStop, "", 80, 43, 40, 12},
             {VerticalArrows, K::ScrollBar, StyleNone, "", 120, 43, 9, 12},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 72, 44, 18},
-            {2, K::PushButton, StyleTabStop, "&C", 56, 72, 44, 18},
-            {998, K::PushButton, StyleTabStop, "&H", 104, 72, 44, 18},
+            {IDOK, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 72, 44, 18},
+            {IDCANCEL, K::PushButton, StyleTabStop, "&C", 56, 72, 44, 18},
+            {IDHELP, K::PushButton, StyleTabStop, "&H", 104, 72, 44, 18},
             {-1, K::Frame, StyleNone, "", 4, 18, 148, 44},
         },
-        HelpContextForTemplate(MultipliersTemplateId),
+        3, // help context
     };
     return t;
 }

@@ -24,12 +24,12 @@ const DialogTemplate& OptionalResolutionTemplate()
             {Dpi, K::CheckBox, StyleTabStop, "&dpi", 136, 29, 32, 10},
             {-1, K::Static, StyleNone, "Note: Permitted resolutions vary with", 12, 48, 156, 8},
             {-1, K::Static, StyleNone, "device type.  Click Help for details.", 12, 57, 156, 8},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 76, 48, 18},
-            {2, K::PushButton, StyleTabStop, "&C", 64, 76, 48, 18},
-            {998, K::PushButton, StyleTabStop, "&H", 120, 76, 48, 18},
+            {IDOK, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 76, 48, 18},
+            {IDCANCEL, K::PushButton, StyleTabStop, "&C", 64, 76, 48, 18},
+            {IDHELP, K::PushButton, StyleTabStop, "&H", 120, 76, 48, 18},
             {-1, K::Frame, StyleNone, "", 4, 4, 168, 64},
         },
-        HelpContextForTemplate(OptionalResolutionTemplateId),
+        24, // help context
     };
     return t;
 }

@@ -17,12 +17,12 @@ const DialogTemplate& OriginTemplate()
             {-1, K::Static, StyleNone, "Y", 14, 38, 10, 8},
             {origin::Y, K::Edit, number, "", 28, 36, 54, 12},
             {origin::YArrows, K::ScrollBar, StyleNone, "", 82, 36, 9, 12},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 106, 6, 50, 18},
-            {2, K::PushButton, StyleTabStop, "&C", 106, 27, 50, 18},
-            {998, K::PushButton, StyleTabStop, "&H", 106, 48, 50, 18},
+            {IDOK, K::PushButton, StyleDefault | StyleTabStop, "&O", 106, 6, 50, 18},
+            {IDCANCEL, K::PushButton, StyleTabStop, "&C", 106, 27, 50, 18},
+            {IDHELP, K::PushButton, StyleTabStop, "&H", 106, 48, 50, 18},
             {-1, K::Frame, StyleNone, "", 4, 4, 96, 62},
         },
-        HelpContextForTemplate(OriginTemplateId),
+        6, // help context
     };
     return t;
 }

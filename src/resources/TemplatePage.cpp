@@ -14,12 +14,12 @@ const DialogTemplate& PageTemplate()
             {page::Entry, K::Edit, StyleBorder | StyleLowerCase | StyleTabStop, "", 84, 14, 28, 12, 0,
              PageEntryLimit},
             {page::Arrows, K::ScrollBar, StyleNone, "", 112, 14, 9, 12},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 42, 44, 18},
-            {2, K::PushButton, StyleTabStop, "&C", 56, 42, 44, 18},
-            {998, K::PushButton, StyleTabStop, "&H", 104, 42, 44, 18},
+            {IDOK, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 42, 44, 18},
+            {IDCANCEL, K::PushButton, StyleTabStop, "&C", 56, 42, 44, 18},
+            {IDHELP, K::PushButton, StyleTabStop, "&H", 104, 42, 44, 18},
             {-1, K::Frame, StyleNone, "", 4, 6, 148, 28},
         },
-        HelpContextForTemplate(PageTemplateId),
+        2, // help context
     };
     return t;
 }

@@ -32,13 +32,13 @@ const DialogTemplate& PensTemplate()
             {pens::Translucent, K::RadioButton, StyleGroup | StyleTabStop, "&translucent", 48, 110, 64, 10},
             {pens::Opaque, K::RadioButton, StyleNone, "o&paque", 126, 110, 64, 10},
 
-            {1, K::PushButton, StyleGroup | StyleDefault | StyleTabStop, "&O", 10, 132, 60, 18},
-            {2, K::PushButton, StyleTabStop, "&C", 77, 132, 60, 18},
-            {998, K::PushButton, StyleTabStop, "&H", 144, 132, 60, 18},
+            {IDOK, K::PushButton, StyleGroup | StyleDefault | StyleTabStop, "&O", 10, 132, 60, 18},
+            {IDCANCEL, K::PushButton, StyleTabStop, "&C", 77, 132, 60, 18},
+            {IDHELP, K::PushButton, StyleTabStop, "&H", 144, 132, 60, 18},
             {-1, K::Frame, StyleNone, "", 4, 4, 206, 38},
             {-1, K::Frame, StyleNone, "", 4, 46, 206, 78},
         },
-        HelpContextForTemplate(PensTemplateId),
+        7, // help context
     };
     return t;
 }

@@ -13,12 +13,12 @@ const DialogTemplate& PortDelayTemplate()
             {-1, K::Static, StyleNone, "Port Delay (001 - 999)", 12, 16, 84, 8},
             {portdelay::Delay, K::Edit, StyleBorder | StyleTabStop, "", 98, 14, 24, 12},
             {portdelay::Arrows, K::ScrollBar, StyleNone, "", 122, 14, 9, 12},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 42, 44, 18},
-            {2, K::PushButton, StyleTabStop, "&C", 56, 42, 44, 18},
-            {998, K::PushButton, StyleTabStop, "&H", 104, 42, 44, 18},
+            {IDOK, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 42, 44, 18},
+            {IDCANCEL, K::PushButton, StyleTabStop, "&C", 56, 42, 44, 18},
+            {IDHELP, K::PushButton, StyleTabStop, "&H", 104, 42, 44, 18},
             {-1, K::Frame, StyleNone, "", 4, 6, 148, 28},
         },
-        HelpContextForTemplate(PortDelayTemplateId),
+        28, // help context
     };
     return t;
 }

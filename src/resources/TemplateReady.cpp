@@ -9,7 +9,7 @@ namespace {
 // "Ready to go" and "AutoPlot Ready" differ only in their words. Button 6 is the Yes of these
 // boxes: it ends the dialog with 6, not 1.
 DialogTemplate ReadyTemplateOf(int id, const char* caption, const char* heading, const char* question,
-                               const char* yes)
+                               const char* yes, int helpContext)
 {
     using K = ControlKind;
     return DialogTemplate{
@@ -20,14 +20,14 @@ DialogTemplate ReadyTemplateOf(int id, const char* caption, const char* heading,
             {-1, K::Static, StyleCentre, question, 42, 30, 121, 9},
             {ready::DontAsk, K::CheckBox, StyleTabStop, "&don't ask me anymore", 10, 56, 150, 10},
             {ready::Yes, K::PushButton, StyleDefault | StyleTabStop, yes, 8, 80, 49, 16},
-            {2, K::PushButton, StyleTabStop, "&C", 61, 80, 49, 16},
-            {998, K::PushButton, StyleTabStop, "&H", 114, 80, 49, 16},
+            {IDCANCEL, K::PushButton, StyleTabStop, "&C", 61, 80, 49, 16},
+            {IDHELP, K::PushButton, StyleTabStop, "&H", 114, 80, 49, 16},
             {1902, K::Bitmap, StyleNone, "", 8, 8, 28, 30},
             {999, K::HorizontalLine, StyleNone, "", 0, 48, 171, 1},
             {1001, K::HorizontalLine, StyleNone, "", 0, 73, 171, 1},
             {1002, K::Frame, StyleNone, "", 38, 4, 129, 38},
         },
-        HelpContextForTemplate(id),
+        helpContext,
     };
 }
 
@@ -36,14 +36,14 @@ DialogTemplate ReadyTemplateOf(int id, const char* caption, const char* heading,
 const DialogTemplate& ReadyTemplate()
 {
     static const DialogTemplate ready =
-        ReadyTemplateOf(ReadyTemplateId, "Ready to go", "Ready to process", "Proceed?", "&O");
+        ReadyTemplateOf(ReadyTemplateId, "Ready to go", "Ready to process", "Proceed?", "&O", 31);
     return ready;
 }
 
 const DialogTemplate& AutoPlotReadyTemplate()
 {
     static const DialogTemplate ready = ReadyTemplateOf(AutoPlotReadyTemplateId, "AutoPlot Ready",
-                                                        "Ready to AutoPlot", "Proceed? (Delete)", "&Y");
+                                                        "Ready to AutoPlot", "Proceed? (Delete)", "&Y", 32);
     return ready;
 }
 

@@ -15,12 +15,12 @@ const DialogTemplate& SvgaModeTemplate()
             {-1, K::Static, StyleNone, "SVGA Mode", 46, 22, 44, 8},
             {svga::Mode, K::Edit, StyleBorder | StyleAutoHScroll | StyleTabStop, "", 94, 16, 52, 12, 0,
              SvgaModeLimit},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 48, 44, 18},
-            {2, K::PushButton, StyleTabStop, "&C", 56, 48, 44, 18},
-            {998, K::PushButton, StyleTabStop, "&H", 104, 48, 44, 18},
+            {IDOK, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 48, 44, 18},
+            {IDCANCEL, K::PushButton, StyleTabStop, "&C", 56, 48, 44, 18},
+            {IDHELP, K::PushButton, StyleTabStop, "&H", 104, 48, 44, 18},
             {-1, K::Frame, StyleNone, "", 4, 4, 148, 38},
         },
-        HelpContextForTemplate(SvgaModeTemplateId),
+        33, // help context
     };
     return t;
 }

@@ -21,12 +21,12 @@ const DialogTemplate& TilingTemplate()
             {-1, K::Static, StyleNone, "Overlap  [ x ]", 12, 50, 70, 8},
             {tiling::X, K::Edit, number, "", 86, 48, 48, 12},
             {tiling::XArrows, K::ScrollBar, StyleNone, "", 134, 48, 9, 12},
-            {1, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 72, 50, 18},
-            {2, K::PushButton, StyleTabStop, "&C", 65, 72, 50, 18},
-            {998, K::PushButton, StyleTabStop, "&H", 122, 72, 50, 18},
+            {IDOK, K::PushButton, StyleDefault | StyleTabStop, "&O", 8, 72, 50, 18},
+            {IDCANCEL, K::PushButton, StyleTabStop, "&C", 65, 72, 50, 18},
+            {IDHELP, K::PushButton, StyleTabStop, "&H", 122, 72, 50, 18},
             {-1, K::Frame, StyleNone, "", 4, 4, 172, 62},
         },
-        HelpContextForTemplate(TilingTemplateId),
+        9, // help context
     };
     return t;
 }

@@ -122,11 +122,11 @@ void HelpTest::everyContextHasItsOwnTopic()
 {
     const THelpSet set(BuiltHelp);
     QVERIFY(set.Problem().isEmpty());
-    // Every template number that has a help context, whether its dialog is built yet or not.
+    // Every template that has a help context.
     std::map<int, int> contexts; // context -> template
-    for (int id = 1; id < 32768; ++id)
-        if (const int context = HelpContextForTemplate(id))
-            QVERIFY2(contexts.emplace(context, id).second, qPrintable(QString("context %1 twice").arg(context)));
+    for (const DialogTemplate* t : DialogTemplates())
+        if (const int context = t->helpContext)
+            QVERIFY2(contexts.emplace(context, t->id).second, qPrintable(QString("context %1 twice").arg(context)));
     QCOMPARE(contexts.size(), std::size_t(20));
     contexts.emplace(MainWindowHelpContext, 0);
     std::set<QString> files;

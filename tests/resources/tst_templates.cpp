@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <map>
 #include <set>
 
 using namespace varko;
@@ -33,8 +34,13 @@ void TemplatesTest::everyTemplateIsSound()
 
 void TemplatesTest::helpButtonsHaveTheirContext()
 {
+    // The help contexts of the dialogs' Help buttons, by template number.
+    const std::map<int, int> contexts{{105, 2},  {700, 3},  {701, 4},  {702, 5},  {100, 6},  {101, 7},  {704, 8},
+                                      {107, 9},  {703, 10}, {705, 11}, {744, 12}, {751, 18}, {740, 22}, {764, 24},
+                                      {762, 25}, {631, 28}, {767, 30}, {768, 31}, {770, 32}, {769, 33}};
     for (const DialogTemplate* t : DialogTemplates()) {
-        QCOMPARE(t->helpContext, HelpContextForTemplate(t->id));
+        const auto expected = contexts.find(t->id);
+        QCOMPARE(t->helpContext, expected == contexts.end() ? 0 : expected->second);
         bool helpButton = false;
         for (const ControlSpec& spec : t->controls)
             helpButton = helpButton || (spec.id == IDHELP && spec.kind == ControlKind::PushButton);
