@@ -115,7 +115,7 @@ void ConfigurationTest::saveThenStartAgainRestoresEverything()
 
         ScriptedDialogs dialogs({Choose(saved)});
         ScriptedMessageBoxes boxes;
-        w.RouteCommand(3);
+        w.RouteCommand(CM_SAVE_CONFIG);
         QCOMPARE(dialogs.captions, std::vector<std::string>({"Save All Settings As"}));
         QVERIFY(boxes.shown.empty());
         QVERIFY(!s.ConfigChanged);
@@ -159,7 +159,7 @@ void ConfigurationTest::overwriteQuestionAndItsNo()
     ScriptedDialogs dialogs({Choose(existing)});
     ScriptedMessageBoxes boxes({IDNO});
     w.Settings().ConfigChanged = true;
-    w.RouteCommand(3);
+    w.RouteCommand(CM_SAVE_CONFIG);
     QCOMPARE(boxes.shown.size(), std::size_t(1));
     QCOMPARE(boxes.shown[0].text, existing.toStdString() + " exists.\r\n\nOverwrite it?");
     QCOMPARE(boxes.shown[0].caption, std::string("File Exists"));
@@ -171,7 +171,7 @@ void ConfigurationTest::overwriteQuestionAndItsNo()
 
     // Cancel in the dialog changes nothing at all.
     ScriptedDialogs cancel({[](TDialog& d) { d.Press(IDCANCEL); }});
-    w.RouteCommand(3);
+    w.RouteCommand(CM_SAVE_CONFIG);
     QCOMPARE(Contents(existing), QByteArray("keep me\r\n"));
 }
 
@@ -182,7 +182,7 @@ void ConfigurationTest::loadPutsThePreviousOnTopOfTheRecentList()
     TShellWindow w;
     for (const QString& name : {a, b}) {
         ScriptedDialogs dialogs({Choose(name)});
-        w.RouteCommand(3);
+        w.RouteCommand(CM_SAVE_CONFIG);
     }
     QCOMPARE(RecentItems(w), QStringList({"115 &Quit Varko \tAlt+X"})); // saving does not touch the list
 
@@ -192,16 +192,16 @@ void ConfigurationTest::loadPutsThePreviousOnTopOfTheRecentList()
         QCOMPARE(d.Control<TEdit>(100)->GetText(), std::string("*.VKC"));
         Choose(a)(d);
     }});
-    w.RouteCommand(4);
+    w.RouteCommand(CM_LOAD_CONFIG);
     QCOMPARE(w.ConfigName->text(), QString("A.vkc"));
     QCOMPARE(RecentItems(w), QStringList({"115 &Quit Varko \tAlt+X", "-", "757 &1 " + b}));
 
     // The recent item loads B and puts A on top; B stays listed where it is.
-    w.RouteCommand(757);
+    w.RouteCommand(CM_RECENT_FIRST);
     QCOMPARE(w.ConfigName->text(), QString("B.vkc"));
     QCOMPARE(RecentItems(w), QStringList({"115 &Quit Varko \tAlt+X", "-", "757 &1 " + a, "758 &2 " + b}));
     // A command above the count does nothing.
-    w.RouteCommand(761);
+    w.RouteCommand(CM_RECENT_LAST);
     QCOMPARE(w.ConfigName->text(), QString("B.vkc"));
 }
 
@@ -213,10 +213,10 @@ void ConfigurationTest::aGoneRecentFileIsOfferedForRemoval()
         TShellWindow w;
         for (const QString& name : {a, b}) {
             ScriptedDialogs dialogs({Choose(name)});
-            w.RouteCommand(3);
+            w.RouteCommand(CM_SAVE_CONFIG);
         }
         ScriptedDialogs load({Choose(a)});
-        w.RouteCommand(4); // the list now holds b
+        w.RouteCommand(CM_LOAD_CONFIG); // the list now holds b
         w.Configuration().RecordLastConfiguration(); // as the close check does
     }
     QFile::remove(b);
@@ -225,7 +225,7 @@ void ConfigurationTest::aGoneRecentFileIsOfferedForRemoval()
     QVERIFY(atStart.shown.empty());
     QCOMPARE(RecentItems(w), QStringList({"115 &Quit Varko \tAlt+X", "-", "757 &1 " + b}));
     ScriptedMessageBoxes boxes({IDYES});
-    w.RouteCommand(757);
+    w.RouteCommand(CM_RECENT_FIRST);
     QCOMPARE(boxes.shown.size(), std::size_t(1));
     QCOMPARE(boxes.shown[0].text, "Can't find\r\n" + b.toStdString() + "\r\n Remove it from the menu?");
     QCOMPARE(boxes.shown[0].caption, std::string("Config File Gone"));
@@ -240,7 +240,7 @@ void ConfigurationTest::unsavedChangesAreOfferedBeforeLoading()
     w.Settings().ConfigChanged = true;
     ScriptedDialogs dialogs;
     ScriptedMessageBoxes boxes({IDCANCEL});
-    w.RouteCommand(4);
+    w.RouteCommand(CM_LOAD_CONFIG);
     QCOMPARE(boxes.shown.size(), std::size_t(1));
     QCOMPARE(boxes.shown[0].text, std::string("The current configuration has not been saved.\r\n\nDo you wish to save "
                                               "it before loading another?"));
@@ -264,7 +264,7 @@ void ConfigurationTest::aFileOfOnlyItsFirstLine()
     TShellWindow w;
     ScriptedDialogs dialogs({Choose(bare)});
     ScriptedMessageBoxes boxes({IDOK, IDOK, IDOK});
-    w.RouteCommand(4);
+    w.RouteCommand(CM_LOAD_CONFIG);
     TSettings& s = w.Settings();
     QVERIFY(!s.ColorProcB && !s.SaveConfigB && !s.QuitB);
     QCOMPARE(s.ParamDestination.str(), std::string());
@@ -321,9 +321,9 @@ void ConfigurationTest::aFailedLoadIsNotTheLastConfiguration()
         w.Settings().QuitB = false;
         ScriptedDialogs dialogs({Choose(good), Choose(bad), Choose(root_.path() + "/gone.vkc")});
         ScriptedMessageBoxes boxes({IDOK, IDOK});
-        w.RouteCommand(3);
-        w.RouteCommand(4); // not a configuration
-        w.RouteCommand(4); // not there
+        w.RouteCommand(CM_SAVE_CONFIG);
+        w.RouteCommand(CM_LOAD_CONFIG); // not a configuration
+        w.RouteCommand(CM_LOAD_CONFIG); // not there
         QCOMPARE(boxes.shown.size(), std::size_t(2));
         QCOMPARE(boxes.shown[0].text, std::string("This is not a Varko configuration file."));
         QCOMPARE(boxes.shown[1].text, std::string(IoFailureText));

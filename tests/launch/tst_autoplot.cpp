@@ -2,6 +2,7 @@
 // parameters, the prompt, the ticks and their failures, and the two dialogs.
 #include "app/ShellWindow.h"
 #include "browser/Browser.h"
+#include "core/Commands.h"
 #include "launch/AutoPlot.h"
 #include "launch/AutoPlotLog.h"
 #include "platform/Controls.h"
@@ -164,7 +165,7 @@ void AutoPlotTest::Start(bool prompt)
 {
     Settings().RXTWB = false;
     ScriptedMessageBoxes boxes({IDYES, IDYES, prompt ? IDYES : IDNO});
-    window_->RouteCommand(730);
+    window_->RouteCommand(CM_AUTOPLOT);
     QCOMPARE(boxes.shown.size(), std::size_t(3));
     QVERIFY(AutoPlot().Active());
     QCOMPARE(Settings().AutoPlotPrompt, prompt);
@@ -321,7 +322,7 @@ void AutoPlotTest::startFreezesTheParameters()
         QCOMPARE(d.Control<TEdit>(103)->GetText(), switches); // no converter path, no file
         d.Press(IDOK);
     }});
-    window_->RouteCommand(730);
+    window_->RouteCommand(CM_AUTOPLOT);
     QCOMPARE(dialogs.Pending(), std::size_t(0));
     QCOMPARE(boxes.shown.size(), std::size_t(3));
     QCOMPARE(boxes.shown[2].text, PromptText);
@@ -350,7 +351,7 @@ void AutoPlotTest::startFreezesTheParameters()
         QCOMPARE(d.Control<TEdit>(103)->GetText(), switches);
         d.Press(IDCANCEL);
     }});
-    window_->RouteCommand(731);
+    window_->RouteCommand(CM_AUTOPLOT_PARAMETERS);
     QCOMPARE(parameters.Pending(), std::size_t(0));
     if (root) {
         window_->AutoPlotBox->click(); // nothing at the root is ever ticked at
@@ -401,7 +402,7 @@ void AutoPlotTest::commandLineCancelAtStart()
     Settings().RXTWB = true;
     ScriptedMessageBoxes boxes({IDYES, IDYES});
     ScriptedDialogs dialogs({[](TDialog& d) { d.Press(IDCANCEL); }});
-    window_->RouteCommand(730);
+    window_->RouteCommand(CM_AUTOPLOT);
     QCOMPARE(dialogs.Pending(), std::size_t(0));
     QCOMPARE(boxes.shown.size(), std::size_t(2)); // the prompt question is not asked
     QCOMPARE(boxes.unexpected, 0);
@@ -507,7 +508,7 @@ void AutoPlotTest::checkBoxStopsWithoutAQuestion()
     QCOMPARE(Settings().RunMode, std::int16_t(1));
     // Command 730 starts it again and stops it again the same way.
     Start(false);
-    window_->RouteCommand(730);
+    window_->RouteCommand(CM_AUTOPLOT);
     QVERIFY(boxes.shown.empty());
     VerifyOff();
 }
@@ -529,7 +530,7 @@ void AutoPlotTest::stopAndRestartDuringTheWait()
         timerDuringWait = window_->TimerRunning(window_->AutoPlotTimerId);
         window_->AutoPlotBox->click();
         stopped = !AutoPlot().Active();
-        window_->RouteCommand(730);
+        window_->RouteCommand(CM_AUTOPLOT);
     });
     Tick();
     QVERIFY(!timerDuringWait);
@@ -669,7 +670,7 @@ void AutoPlotTest::converterFailureKeepsTheFile()
     qunsetenv("STANDIN_EXIT");
     Tick();
     QCOMPARE(Runs().size(), std::size_t(4));
-    window_->RouteCommand(730);
+    window_->RouteCommand(CM_AUTOPLOT);
     Start(false);
     Tick(2);
     QCOMPARE(Runs().size(), std::size_t(5));
@@ -792,7 +793,7 @@ void AutoPlotTest::parametersDialog()
         d.Press(106);
         d.Press(IDOK);
     }});
-    window_->RouteCommand(731);
+    window_->RouteCommand(CM_AUTOPLOT_PARAMETERS);
     QCOMPARE(dialogs.Pending(), std::size_t(0));
     QVERIFY(!s.AutoPlotPrompt);
     QCOMPARE(s.AutoRunMode, std::int16_t(2));
@@ -811,7 +812,7 @@ void AutoPlotTest::parametersDialog()
         d.Press(741);
         d.Press(IDCANCEL);
     });
-    window_->RouteCommand(731);
+    window_->RouteCommand(CM_AUTOPLOT_PARAMETERS);
     QCOMPARE(s.AutoRunMode, std::int16_t(2));
     QVERIFY(!s.AutoPlotPrompt);
 
@@ -822,14 +823,14 @@ void AutoPlotTest::parametersDialog()
             QVERIFY(!d.Control<TRadioButton>(id)->isChecked());
         d.Press(IDOK);
     });
-    window_->RouteCommand(731);
+    window_->RouteCommand(CM_AUTOPLOT_PARAMETERS);
     QCOMPARE(s.AutoRunMode, std::int16_t(7));
     s.AutoRunMode = 3;
     dialogs.Then([](TDialog& d) {
         QVERIFY(d.Control<TRadioButton>(107)->isChecked());
         d.Press(IDOK);
     });
-    window_->RouteCommand(731);
+    window_->RouteCommand(CM_AUTOPLOT_PARAMETERS);
     QCOMPARE(s.AutoRunMode, std::int16_t(3));
     QCOMPARE(dialogs.Pending(), std::size_t(0));
 
@@ -852,7 +853,7 @@ void AutoPlotTest::stoppedWhileTheParametersAreShown()
                                  parameters.Press(IDOK);
                              },
                              [](TDialog& ready) { ready.Press(IDCANCEL); }});
-    window_->RouteCommand(731);
+    window_->RouteCommand(CM_AUTOPLOT_PARAMETERS);
     QCOMPARE(dialogs.unexpected + dialogs.leftOpen, 0);
     QCOMPARE(dialogs.Pending(), std::size_t(0));
     VerifyOff();

@@ -6,6 +6,7 @@
 // and deleted, or still there; none may be offered half-written, none deleted unplotted.
 #include "app/ShellWindow.h"
 #include "browser/Browser.h"
+#include "core/Commands.h"
 #include "launch/AutoPlot.h"
 #include "platform/Controls.h"
 #include "platform/ModalDialog.h"
@@ -206,7 +207,7 @@ void AutoPlotReliabilityTest::burstsOfArrivals()
         return fs::remove(path, error);
     });
 
-    window.RouteCommand(730);
+    window.RouteCommand(CM_AUTOPLOT);
     QVERIFY(window.AutoPlot().Active());
     QVERIFY(s.AutoPlotPrompt);
     QCOMPARE(boxes.size(), std::size_t(3));

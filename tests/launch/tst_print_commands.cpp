@@ -1,6 +1,7 @@
 #include "app/ShellWindow.h"
 #include "browser/Browser.h"
 #include "browser/BrowserLists.h"
+#include "core/Commands.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
 #include "standin/StandinRecord.h"
@@ -118,7 +119,7 @@ void PrintCommandsTest::oneFileDoesNotWait()
     const std::string plot = plots_ + "/one file.plt";
     window_->Selected->AddString(plot);
     ScriptedMessageBoxes boxes;
-    window_->RouteCommand(114);
+    window_->RouteCommand(CM_PRINT);
     QCOMPARE(test::ReadStandinRecords(record_).size(), std::size_t(0)); // still running
     QTRY_COMPARE_WITH_TIMEOUT(test::ReadStandinRecords(record_).size(), std::size_t(1), 10000);
     const auto run = test::ReadStandinRecords(record_)[0];
@@ -147,7 +148,7 @@ void PrintCommandsTest::twoFilesWaitForEachConverter()
         d.Press(IDYES);
     };
     ScriptedDialogs dialogs({confirm, ready, confirm, ready});
-    window_->RouteCommand(114);
+    window_->RouteCommand(CM_PRINT);
     QCOMPARE(dialogs.Pending(), std::size_t(0));
     QCOMPARE(dialogs.unexpected + dialogs.leftOpen, 0);
     const auto runs = test::ReadStandinRecords(record_);
@@ -188,7 +189,7 @@ void PrintCommandsTest::confirmationsStopOrSkip()
         dialogs.Then([](TDialog& d) { d.Press(IDOK); });
         dialogs.Then([](TDialog& d) { d.Press(IDYES); });
     }
-    window_->RouteCommand(114);
+    window_->RouteCommand(CM_PRINT);
     QCOMPARE(dialogs.unexpected + dialogs.leftOpen, 0);
     QCOMPARE(dialogs.Pending(), std::size_t(0));
     const auto runs = test::ReadStandinRecords(record_);
@@ -207,7 +208,7 @@ void PrintCommandsTest::dontAskThenYesPrintsTheRest()
         d.Press(102); // "&don't ask me anymore"
         d.Press(IDYES);
     }});
-    window_->RouteCommand(114);
+    window_->RouteCommand(CM_PRINT);
     QCOMPARE(dialogs.unexpected, 0);
     QVERIFY(!s.ReadyB);
     QVERIFY(s.ConfigChanged);
@@ -225,7 +226,7 @@ void PrintCommandsTest::displayUsesItsLineAndNormalShow()
     s.MultipltierB = true;
     window_->Selected->AddString(plots_ + "/a.plt");
     window_->Selected->AddString(plots_ + "/b.plt");
-    window_->RouteCommand(112);
+    window_->RouteCommand(CM_DISPLAY);
     const auto runs = test::ReadStandinRecords(record_);
     QCOMPARE(runs.size(), std::size_t(2));
     QCOMPARE(runs[0].args, std::vector<std::string>({s.RastrexLoc.str(), "/p" + plots_ + "/a.plt", "/FV%"}));
@@ -249,7 +250,7 @@ void PrintCommandsTest::locatingTheConverter()
             d.Press(IDCANCEL);
         }});
         ScriptedMessageBoxes boxes({IDOK});
-        window_->RouteCommand(114);
+        window_->RouteCommand(CM_PRINT);
         QCOMPARE(boxes.shown.size(), std::size_t(1));
         QCOMPARE(boxes.shown[0].text, std::string("You must specify the location of RASTREXW.EXE for me at least "
                                                   "once.\n\rUse [Alt+G] to locate/select RASTREXW on your system."));
@@ -264,7 +265,7 @@ void PrintCommandsTest::locatingTheConverter()
             d.Control<TEdit>(100)->SetText(program);
             d.Press(IDOK);
         }});
-        window_->RouteCommand(111);
+        window_->RouteCommand(CM_LOCATE_CONVERTER);
         QVERIFY(s.RastrexLocated);
         QCOMPARE(s.RastrexLoc.str(), program);
         QCOMPARE(s.RastrexMask.str(), program); // the next locate dialog starts from it
@@ -275,9 +276,9 @@ void PrintCommandsTest::locatingTheConverter()
     {
         ScriptedDialogs dialogs({[](TDialog& d) { d.Press(IDCANCEL); }, [](TDialog& d) { d.Press(IDCANCEL); }});
         ScriptedMessageBoxes boxes({IDOK});
-        window_->RouteCommand(111);
+        window_->RouteCommand(CM_LOCATE_CONVERTER);
         QVERIFY(!s.RastrexLocated);
-        window_->RouteCommand(114);
+        window_->RouteCommand(CM_PRINT);
         QCOMPARE(dialogs.Pending(), std::size_t(0));
         QCOMPARE(boxes.shown.size(), std::size_t(1));
         QCOMPARE(boxes.shown[0].caption, std::string("RASTREXW.EXE Error"));
@@ -293,7 +294,7 @@ void PrintCommandsTest::aStartThatFailsGoesOnWithTheNext()
     window_->Selected->AddString(plots_ + "/b.plt");
     s.RastrexLoc = (dir_.path() + "/no such converter").toStdString();
     ScriptedMessageBoxes boxes({IDOK, IDOK});
-    window_->RouteCommand(114);
+    window_->RouteCommand(CM_PRINT);
     QCOMPARE(boxes.shown.size(), std::size_t(2)); // one per file: the second file was tried too
     for (const auto& box : boxes.shown) {
         QCOMPARE(box.text, std::string("System Error Launching RASTREXW.EXE"));
@@ -310,7 +311,7 @@ void PrintCommandsTest::editAsksPerFile()
         window_->Selected->AddString(plots_ + name);
     ScriptedMessageBoxes boxes({IDYES, IDNO, IDYES});
     ScriptedDialogs dialogs;
-    window_->RouteCommand(113);
+    window_->RouteCommand(CM_EDIT);
     QCOMPARE(dialogs.captions.size(), std::size_t(0));
     QCOMPARE(boxes.shown.size(), std::size_t(3));
     QCOMPARE(boxes.shown[1].text, std::string("Ready to Edit skip me.plt\r\n\r\n Proceed?"));
@@ -324,7 +325,7 @@ void PrintCommandsTest::editAsksPerFile()
 
     // Cancel stops the rest.
     ScriptedMessageBoxes cancel({IDCANCEL});
-    window_->RouteCommand(113);
+    window_->RouteCommand(CM_EDIT);
     QCOMPARE(cancel.shown.size(), std::size_t(1));
     QCOMPARE(test::ReadStandinRecords(record_).size(), std::size_t(2));
 }
@@ -341,7 +342,7 @@ void PrintCommandsTest::specifyEditor()
         d.Press(IDOK);
     }});
     ScriptedMessageBoxes boxes;
-    window_->RouteCommand(713);
+    window_->RouteCommand(CM_SPECIFY_EDITOR);
     QCOMPARE(s.Editor.str(), editor);
     QVERIFY(s.ConfigChanged);
     QVERIFY(boxes.shown.empty());
@@ -349,7 +350,7 @@ void PrintCommandsTest::specifyEditor()
     // Cancel keeps the editor.
     s.ConfigChanged = false;
     ScriptedDialogs cancel({[](TDialog& d) { d.Press(IDCANCEL); }});
-    window_->RouteCommand(713);
+    window_->RouteCommand(CM_SPECIFY_EDITOR);
     QCOMPARE(s.Editor.str(), editor);
     QVERIFY(!s.ConfigChanged);
 }
@@ -423,9 +424,9 @@ void PrintCommandsTest::namesThatAreNotTextReachTheConverter()
     window_->SelectAllButton->click();
     QCOMPARE(window_->Selected->GetString(1), odd + "/q\xFE.plt");
 
-    window_->RouteCommand(114);
+    window_->RouteCommand(CM_PRINT);
     window_->Selected->DeleteString(1);
-    window_->RouteCommand(114);
+    window_->RouteCommand(CM_PRINT);
     QTRY_COMPARE_WITH_TIMEOUT(test::ReadStandinRecords(record_).size(), std::size_t(3), 10000);
     const auto runs = test::ReadStandinRecords(record_);
     QCOMPARE(runs[0].args[1], "/p" + odd + "/p\xFE.plt");

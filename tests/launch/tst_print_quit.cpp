@@ -2,6 +2,7 @@
 // of this process, so the case has a suite of its own.
 #include "app/ShellWindow.h"
 #include "browser/BrowserLists.h"
+#include "core/Commands.h"
 #include "launch/Launcher.h"
 #include "platform/Quit.h"
 #include "standin/StandinRecord.h"
@@ -54,7 +55,7 @@ void PrintQuitTest::quitDuringTheWaitEndsVarkoAtOnce()
     QTimer::singleShot(100, &w, [&] { w.Menu().Action(115)->trigger(); });
     QElapsedTimer clock;
     clock.start();
-    w.RouteCommand(114);
+    w.RouteCommand(CM_PRINT);
     QVERIFY(QuitPosted());
     QVERIFY(clock.elapsed() < 30000); // at once, not when the converter ends
     QCOMPARE(confirmations, 1);       // the remaining files were not processed

@@ -5,6 +5,7 @@
 #include "platform/Controls.h"
 #include "platform/Menu.h"
 #include "resources/TemplatePortDelay.h"
+#include "support/MenuItems.h"
 #include "support/Seams.h"
 
 #include <QDir>
@@ -202,7 +203,7 @@ void DestinationMenuTest::aCancelledFileSwitchesTheDestinationOff()
     ScriptedDialogs dialogs({Cancel, Cancel});
     TShellWindow w;
     TSettings& s = w.Settings();
-    w.RouteCommand(116);
+    w.RouteCommand(test::DestinationItem("/DLPT1"));
     s.BinFileName = "/srv/out/earlier.bin";
     s.ConfigChanged = false;
     w.RouteCommand(CM_DEST_SEPARATE_BINARY);
@@ -266,9 +267,9 @@ void DestinationMenuTest::anotherGroupsItemKeepsItsMark()
         TShellWindow w;
         load(w, display);
         QVERIFY(Checked(w, CM_DISPLAY_DEFAULT) && !Checked(w, CM_DEST_PRINT_MANAGER));
-        w.RouteCommand(509); // COM3
+        w.RouteCommand(test::DestinationItem("/DCOM3")); // COM3
         QVERIFY(Checked(w, CM_DISPLAY_DEFAULT));
-        QVERIFY(Checked(w, 509));
+        QVERIFY(Checked(w, test::DestinationItem("/DCOM3")));
         QCOMPARE(w.Settings().DestinationSave, CommandNumber(509));
     }
     // The load puts no destination mark on another group's item.

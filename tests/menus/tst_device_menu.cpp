@@ -6,6 +6,7 @@
 #include "platform/Menu.h"
 #include "resources/TemplateOptionalResolution.h"
 #include "resources/TemplateSvgaMode.h"
+#include "support/MenuItems.h"
 #include "support/Seams.h"
 
 #include <QDir>
@@ -156,15 +157,15 @@ void DeviceMenuTest::devices()
     // The exact words of the two questions.
     ScriptedMessageBoxes boxes({IDNO, IDNO});
     TShellWindow w;
-    w.RouteCommand(150);
+    w.RouteCommand(test::DeviceItem("/F0-"));
     QCOMPARE(boxes.shown.size(), std::size_t(2));
     QCOMPARE(boxes.shown[0].text, std::string("Rastrex supports data compression on this device.\r\rDo you want to use it?"));
     QCOMPARE(boxes.shown[1].text,
              std::string("This device supports variable output resolution.\r\n\nWould you like to set it?"));
     // A device without a resolution grays item 765 again.
-    w.RouteCommand(131);
+    w.RouteCommand(test::DeviceItem("/FN"));
     QVERIFY(!Enabled(w, CM_OPTIONAL_RESOLUTION));
-    QVERIFY(!Checked(w, 150));
+    QVERIFY(!Checked(w, test::DeviceItem("/F0-")));
 }
 
 void DeviceMenuTest::aResolutionKeptFromAnotherDeviceIsNotPassed()
@@ -174,9 +175,9 @@ void DeviceMenuTest::aResolutionKeptFromAnotherDeviceIsNotPassed()
     ScriptedMessageBoxes boxes({IDNO, IDYES, IDYES});
     ScriptedDialogs dialogs({Resolve("1200", "300"), Cancel});
     TShellWindow w;
-    w.RouteCommand(151);
+    w.RouteCommand(test::DeviceItem("/F0"));
     QCOMPARE(w.ParamPrintPlotter.str(), std::string("/F01200"));
-    w.RouteCommand(201);
+    w.RouteCommand(test::DeviceItem("/FS"));
     QCOMPARE(w.ParamPrintPlotter.str(), std::string("/FS"));
     QVERIFY(w.Settings().OptResB);
     QCOMPARE(w.Settings().OptResI.str(), std::string("1200"));
@@ -204,7 +205,7 @@ void DeviceMenuTest::optionalResolutionCommand()
                                  Resolve("600")(d);
                              }});
     TShellWindow w;
-    w.RouteCommand(151);
+    w.RouteCommand(test::DeviceItem("/F0"));
     QCOMPARE(w.ParamPrintPlotter.str(), std::string("/F0300"));
     QVERIFY(Enabled(w, CM_OPTIONAL_RESOLUTION));
     w.RouteCommand(CM_OPTIONAL_RESOLUTION);
