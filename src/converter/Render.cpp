@@ -303,8 +303,8 @@ Placement Place(const Bounds& picture, const Switches& s, PageMode mode, double 
     default: break;
     }
     const Transform toInch = orient * Transform::Scale(1 / UnitsPerInch, 1 / UnitsPerInch);
-    const Rect box = toInch.MapRect(Rect(picture.minX, picture.minY, std::max(picture.Width(), 1.0f),
-                                             std::max(picture.Height(), 1.0f)));
+    const Rect box = toInch.MapRect(Rect{picture.minX, picture.minY, std::max(picture.Width(), 1.0f),
+                                             std::max(picture.Height(), 1.0f)});
 
     const bool fit = s.scale != ScaleFit::None || (s.magnify && s.fitThenMagnify);
     double scale = s.magnify && !s.fitThenMagnify ? s.magnification : 1.0;
@@ -338,8 +338,8 @@ Placement Place(const Bounds& picture, const Switches& s, PageMode mode, double 
     const double sx = scale * (s.multipliers ? s.hMult : 1.0);
     const double sy = scale * (s.multipliers ? s.vMult : 1.0);
     const Transform scaled = toInch * Transform::Scale(sx, sy);
-    Rect placed = scaled.MapRect(Rect(picture.minX, picture.minY, std::max(picture.Width(), 1.0f),
-                                          std::max(picture.Height(), 1.0f)));
+    Rect placed = scaled.MapRect(Rect{picture.minX, picture.minY, std::max(picture.Width(), 1.0f),
+                                          std::max(picture.Height(), 1.0f)});
     // On an extent device a thin border keeps the lines at the picture's edge whole.
     if (!paper && !s.window)
         placed = placed.Grown(ExtentBorder);
