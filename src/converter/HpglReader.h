@@ -61,8 +61,8 @@ public:
     ReadResult Finish();
 
 private:
-    struct State;
-    std::unique_ptr<State> state_;
+    struct Reading; // the state, the table's dispatcher and the lexer
+    std::unique_ptr<Reading> reading_;
 };
 
 ReadResult ReadPlotBytes(std::string_view bytes, const ReaderOptions& options = {});

@@ -1,0 +1,341 @@
+// Configuration and status: IN and DF, pens and their widths and colours, line types, the frame
+// of coordinates (IP, IR, SC, RO, PS), the soft-clip window and pages.
+
+#include "converter/HpglCommands.h"
+
+#include <cmath>
+
+namespace rastrex::hpgl {
+
+Rgb DefaultPenColour(int pen)
+{
+    static const Rgb palette[8] = {{255, 255, 255}, {0, 0, 0},   {255, 0, 0},   {0, 255, 0},
+                                   {255, 255, 0},   {0, 0, 255}, {255, 0, 255}, {0, 255, 255}};
+    return palette[pen & 7];
+}
+
+State::State(const ReaderOptions& o) : options(o), grid(UnitsPerInch / o.internalDpi)
+{
+    // A point takes at least four bytes of the file ("1,1,"), a primitive at least eight.
+    // Room that is never written costs address space only.
+    constexpr std::size_t MostReserved = 16'000'000;
+    current.points.reserve(std::min({options.sizeHint / 4, options.maxPoints, MostReserved}));
+    current.primitives.reserve(std::min(options.sizeHint / 8, MostReserved / 4));
+    for (int i = 0; i < PenCount; ++i)
+        picture.pens.colour[i] = DefaultPenColour(i);
+    Initialise();
+}
+
+void Frame::UpdateScaling()
+{
+    if (!scaling) {
+        sxFactor = syFactor = 1;
+        sxOffset = syOffset = 0;
+        return;
+    }
+    const double dx = p2x - p1x, dy = p2y - p1y;
+    double xmin = scParams[0], xmax = scParams[1], ymin = scParams[2], ymax = scParams[3];
+    if (scType == 2) { // point factor: xmin, x factor, ymin, y factor
+        sxFactor = 1 / scParams[1];
+        syFactor = 1 / scParams[3];
+        sxOffset = xmin - p1x * sxFactor;
+        syOffset = ymin - p1y * syFactor;
+        return;
+    }
+    double fx = (xmax - xmin) / dx, fy = (ymax - ymin) / dy; // user units per plotter unit
+    double ox = 0, oy = 0;
+    if (scType == 1) { // isotropic: the larger factor wins, the picture is placed by %
+        const double f = std::max(std::fabs(fx), std::fabs(fy));
+        const double usedX = std::fabs((xmax - xmin) / f), usedY = std::fabs((ymax - ymin) / f);
+        ox = (dx - usedX * (dx < 0 ? -1 : 1)) * scLeft / 100;
+        oy = (dy - usedY * (dy < 0 ? -1 : 1)) * scBottom / 100;
+        fx = std::copysign(f, fx);
+        fy = std::copysign(f, fy);
+    }
+    sxFactor = fx;
+    syFactor = fy;
+    sxOffset = xmin - (p1x + ox) * fx;
+    syOffset = ymin - (p1y + oy) * fy;
+}
+
+void State::Defaults()
+{
+    line.dashTravel = 0;
+    absolute = true;
+    polygonMode = false;
+    polygon.clear();
+    frame.scaling = false;
+    frame.UpdateScaling();
+    line.widthRelative = false;
+    line.type = 0;
+    line.dotsOnly = false;
+    line.adaptive = false;
+    line.saved.reset();
+    line.patternLength = 4;
+    line.patternMm = false;
+    fill = FillStyle{};
+    chordFile = -1;
+    const double startX = labels.startX, startY = labels.startY; // where a carriage return goes stays
+    labels = Labels{};
+    labels.startX = startX;
+    labels.startY = startY;
+    clipping = false;
+}
+
+void State::Initialise()
+{
+    frame.rotation = 0;
+    frame.p1x = 0;
+    frame.p1y = 0;
+    frame.p2x = 10000;
+    frame.p2y = 7500;
+    Defaults();
+    std::fill(line.penWidth.begin(), line.penWidth.end(), -1.0);
+    penDown = false;
+    MoveTo(0, 0);
+    labels.startX = labels.startY = 0;
+}
+
+double State::ChordAngle(double given) const
+{
+    double c = given > 0 ? given : (chordFile > 0 ? chordFile : options.chordDefault);
+    c = std::clamp(c, std::max(0.1, options.chordMin), std::max(options.chordMin, options.chordMax));
+    return std::clamp(c, 0.1, 180.0);
+}
+
+// ---------------------------------------------------------------- the commands
+
+void Initialize(State& s)
+{
+    s.Initialise();
+}
+
+void DefaultValues(State& s)
+{
+    s.Defaults();
+}
+
+void SelectPen(State& s)
+{
+    s.EndStroke();
+    s.line.pen = s.N() ? int(std::clamp(s.P(0), 0.0, double(PenCount - 1))) : 0;
+}
+
+void LineTypeCommand(State& s)
+{
+    s.EndStroke();
+    Line& l = s.line;
+    const std::size_t n = s.N();
+    if (n == 0) {
+        if (l.type > 0 || l.dotsOnly)
+            l.saved = Line::Saved{l.type, l.dotsOnly, l.adaptive, l.patternLength, l.patternMm, l.dashTravel, s.penX,
+                                  s.penY};
+        l.type = 0;
+        l.dotsOnly = false;
+        l.adaptive = false;
+    } else if (int(s.P(0)) == 99) {
+        // Back to the line type LT; put aside, while the lines are solid and the pen has not
+        // moved since.
+        if (l.type == 0 && !l.dotsOnly && l.saved && l.saved->x == s.penX && l.saved->y == s.penY) {
+            l.type = l.saved->type;
+            l.dotsOnly = l.saved->dots;
+            l.adaptive = l.saved->adaptive;
+            l.patternLength = l.saved->length;
+            l.patternMm = l.saved->mm;
+            l.dashTravel = l.saved->travel;
+        }
+    } else {
+        l.saved.reset();
+        l.dashTravel = 0;
+        const int t = int(std::fabs(s.P(0)));
+        l.type = t > 8 ? 0 : t;
+        l.dotsOnly = t == 0;
+        l.adaptive = l.type > 0 && s.P(0) < 0;
+        // A length comes with its mode (relative unless 1); without one both stay.
+        if (n > 1 && s.P(1) > 0) {
+            l.patternLength = s.P(1);
+            l.patternMm = n > 2 && s.P(2) == 1;
+        }
+    }
+}
+
+void PenWidth(State& s)
+{
+    s.EndStroke();
+    if (s.options.ignoreFilePens)
+        return;
+    const std::size_t n = s.N();
+    std::vector<double>& width = s.line.penWidth;
+    const double w = n ? std::clamp(s.P(0), 0.0, 1000.0) : -1;
+    if (n > 1) {
+        const int p = int(s.P(1));
+        if (p >= 0 && p < PenCount)
+            width[p] = w;
+        else
+            s.Malformed();
+    } else {
+        std::fill(width.begin(), width.end(), w);
+    }
+}
+
+void WidthUnits(State& s)
+{
+    s.EndStroke();
+    s.line.widthRelative = s.N() && s.P(0) == 1;
+}
+
+void PenColour(State& s)
+{
+    if (s.options.ignoreFilePens)
+        return;
+    FilePens& pens = s.picture.pens;
+    const std::size_t n = s.N();
+    if (n == 0) {
+        for (int i = 0; i < PenCount; ++i) {
+            pens.colour[i] = DefaultPenColour(i);
+            pens.colourSet[i] = false;
+        }
+        return;
+    }
+    const int p = int(s.P(0));
+    if (p < 0 || p >= PenCount) {
+        s.Malformed();
+        return;
+    }
+    if (n >= 4) {
+        auto c = [&](double v) { return std::uint8_t(std::clamp(v, 0.0, 255.0)); };
+        pens.colour[p] = {c(s.P(1)), c(s.P(2)), c(s.P(3))};
+    } else {
+        pens.colour[p] = DefaultPenColour(p);
+    }
+    pens.colourSet[p] = true;
+}
+
+// Keeps P1 and P2 apart, so that the scaling between them is never infinite.
+void Apart(Frame& f)
+{
+    if (f.p2x == f.p1x)
+        f.p2x = f.p1x + 1;
+    if (f.p2y == f.p1y)
+        f.p2y = f.p1y + 1;
+}
+
+void InputP1P2(State& s)
+{
+    Frame& f = s.frame;
+    const std::size_t n = s.N();
+    if (n == 0) {
+        f.p1x = 0;
+        f.p1y = 0;
+        f.p2x = 10000;
+        f.p2y = 7500;
+    } else if (n == 2 || n == 4) {
+        const double dx = f.p2x - f.p1x, dy = f.p2y - f.p1y;
+        f.p1x = s.P(0);
+        f.p1y = s.P(1);
+        if (n == 4) {
+            f.p2x = s.P(2);
+            f.p2y = s.P(3);
+        } else {
+            f.p2x = f.p1x + dx;
+            f.p2y = f.p1y + dy;
+        }
+        Apart(f);
+    } else {
+        s.Malformed();
+    }
+    f.UpdateScaling();
+}
+
+void InputRelative(State& s)
+{
+    Frame& f = s.frame;
+    const std::size_t n = s.N();
+    if (n == 2 || n == 4) {
+        const double w = 10000, h = 7500;
+        f.p1x = s.P(0) / 100 * w;
+        f.p1y = s.P(1) / 100 * h;
+        if (n == 4) {
+            f.p2x = s.P(2) / 100 * w;
+            f.p2y = s.P(3) / 100 * h;
+        }
+        Apart(f);
+        f.UpdateScaling();
+    } else {
+        s.Malformed();
+    }
+}
+
+void Scale(State& s)
+{
+    Frame& f = s.frame;
+    const std::size_t n = s.N();
+    if (n == 0) {
+        f.scaling = false;
+    } else if (n >= 4) {
+        const int type = n > 4 ? int(s.P(4)) : 0;
+        const bool zero = type == 2 ? (s.P(1) == 0 || s.P(3) == 0) : (s.P(0) == s.P(1) || s.P(2) == s.P(3));
+        if (zero || type < 0 || type > 2) {
+            s.Malformed(); // a scale of no extent would put every point at infinity
+            return;
+        }
+        for (int i = 0; i < 4; ++i)
+            f.scParams[i] = s.P(i);
+        f.scType = type;
+        f.scLeft = n > 5 ? std::clamp(s.P(5), 0.0, 100.0) : 50;
+        f.scBottom = n > 6 ? std::clamp(s.P(6), 0.0, 100.0) : 50;
+        f.scaling = true;
+    } else {
+        s.Malformed();
+    }
+    f.UpdateScaling();
+}
+
+void InputWindow(State& s)
+{
+    s.EndStroke();
+    const std::size_t n = s.N();
+    if (n == 0) {
+        s.clipping = false;
+    } else if (n == 4) {
+        // Fixed in plotter units now: a later SC, IP or IR does not move it.
+        const Frame& f = s.frame;
+        const double x0 = f.ToPlotterX(s.P(0)), y0 = f.ToPlotterY(s.P(1));
+        const double x1 = f.ToPlotterX(s.P(2)), y1 = f.ToPlotterY(s.P(3));
+        s.window = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+        s.clipping = true;
+    } else {
+        s.Malformed();
+    }
+}
+
+void Rotate(State& s)
+{
+    s.EndStroke();
+    const int r = s.N() ? int(s.P(0)) : 0;
+    if (r == 0 || r == 90 || r == 180 || r == 270)
+        s.frame.rotation = r;
+    else
+        s.Malformed();
+}
+
+void PlotSize(State& s)
+{
+    if (s.N() >= 1) {
+        Frame& f = s.frame;
+        f.p1x = 0;
+        f.p1y = 0;
+        f.p2x = std::max(1.0, std::fabs(s.P(0)));
+        f.p2y = s.N() > 1 ? std::max(1.0, std::fabs(s.P(1))) : f.p2x;
+        f.UpdateScaling();
+    }
+}
+
+// PG, and AF and AH of older plotters.
+void AdvancePage(State& s)
+{
+    s.penDown = false; // a new sheet starts with the pen lifted
+    s.NewPage();
+}
+
+} // namespace rastrex::hpgl

@@ -1,0 +1,216 @@
+#pragma once
+
+// What the reader knows while it reads: the plotter's state (where the pen is, the frame of
+// coordinates, the line, the labels, the polygon buffer) and the picture being built. The
+// commands change it through the handlers of their family (HpglVectors.cpp, HpglLabels.cpp,
+// HpglConfig.cpp); HpglPage.cpp puts strokes and fills onto the page; HpglReader.cpp holds the
+// table of commands and hands each one its parameters.
+
+#include "converter/HpglReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rastrex::hpgl {
+
+constexpr double Limit = 1073741824.0; // 2^30, the largest coordinate HP-GL/2 knows
+
+inline double Clamp(double v)
+{
+    if (!(v == v))
+        return 0;
+    return std::clamp(v, -Limit, Limit);
+}
+
+constexpr int Mnemonic(char a, char b)
+{
+    return (a << 8) | b;
+}
+
+// The default palette of HP-GL/2: white, black, red, green, yellow, blue, magenta, cyan.
+Rgb DefaultPenColour(int pen);
+
+enum class Seg { Move, Draw };
+
+// The soft-clip window (IW), plotter units.
+struct Window {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Plotter units and user units, and how they turn into the picture's coordinates.
+struct Frame {
+    double p1x = 0, p1y = 0, p2x = 10000, p2y = 7500;
+    bool scaling = false;
+    double sxFactor = 1, sxOffset = 0, syFactor = 1, syOffset = 0; // user = plotter * f + o
+    double scParams[4] = {0, 1, 0, 1};
+    int scType = 0;
+    double scLeft = 50, scBottom = 50;
+    int rotation = 0;
+
+    void UpdateScaling();
+    double ToPlotterX(double ux) const { return Clamp((ux - sxOffset) / sxFactor); }
+    double ToPlotterY(double uy) const { return Clamp((uy - syOffset) / syFactor); }
+    double ToUserX(double px) const { return px * sxFactor + sxOffset; }
+    double ToUserY(double py) const { return py * syFactor + syOffset; }
+    // A length in user units along x, in plotter units.
+    double UserLengthX(double l) const { return l / std::fabs(sxFactor); }
+    double UserLengthY(double l) const { return l / std::fabs(syFactor); }
+    double Diagonal() const { return std::hypot(p2x - p1x, p2y - p1y); }
+};
+
+// The line the pen draws: its pen, width and line type, and how far into its pattern it is.
+struct Line {
+    int pen = 1;
+    std::vector<double> penWidth = std::vector<double>(PenCount, -1); // mm
+    bool widthRelative = false;
+    int type = 0;
+    // What LT; put aside for LT99: the line type, its pattern, how far into it the line had got
+    // and where the pen was.
+    struct Saved {
+        int type = 0;
+        bool dots = false;
+        bool adaptive = false;
+        double length = 4;
+        bool mm = false;
+        double travel = 0; // of the pattern, for the next line
+        double x = 0, y = 0;
+    };
+    std::optional<Saved> saved;
+    bool dotsOnly = false;    // LT0: a dot at each point the pen is put down or sent to
+    bool adaptive = false;    // a negative line type: each line holds whole patterns
+    double vectorLength = 0;  // plotter units: the line being drawn, before the window cuts it
+    bool dottedHere = false;  // the dot at the pen's position is drawn
+    double patternLength = 4; // % of the diagonal, or mm
+    bool patternMm = false;
+    // Plotter units drawn of the current dash pattern: a plotter carries the unused part of a
+    // pattern over to the next line, also after the pen was lifted; the commands that change
+    // the line or the coordinates start it afresh.
+    double dashTravel = 0;
+};
+
+struct FillStyle {
+    FillType type = FillType::Solid;
+    double spacing = 0; // plotter units, 0: 1% of the diagonal
+    double angle = 0;
+    double shadePercent = 100;
+};
+
+struct Labels {
+    double charWidth = 0.19 * 400, charHeight = 0.27 * 400; // plotter units
+    bool charRelative = false;
+    double charRelW = 0.75, charRelH = 1.5;
+    double dirX = 1, dirY = 0;
+    bool dirRelative = false;
+    double slant = 0;
+    int origin = 1;
+    double extraSpace = 0, extraLine = 0;
+    double startX = 0, startY = 0; // where a carriage return goes
+    double tickPlus = 0.5, tickMinus = 0.5;
+    unsigned char terminator = 3;
+    bool terminatorPrinted = true;
+    int symbol = 0; // SM: the character drawn at each point, 0 for none
+};
+
+// The reader's whole state; one per file.
+struct State {
+    explicit State(const ReaderOptions& o);
+
+    ReaderOptions options;
+    double grid; // plotter units between the points a picture may hold
+    ReadStats stats;
+    Picture picture;
+    std::string error;
+    bool stopped = false;
+
+    // The command being read and its parameters.
+    int command = 0;
+    std::vector<double> params;
+    std::string text; // of a label
+    std::size_t N() const { return params.size(); }
+    double P(std::size_t i) const { return params[i]; }
+
+    // The pen.
+    double penX = 0, penY = 0; // current position, plotter units
+    bool penDown = false;
+    bool absolute = true;
+    Frame frame;
+    Line line;
+    FillStyle fill;
+    Labels labels;
+    double chordFile = -1;
+    // The soft-clip window, in the plotter units of the pen's position (before RO turns them),
+    // so that the window turns with the drawing as P1 and P2 do.
+    bool clipping = false;
+    Window window;
+    // The polygon buffer: rings in plotter units (before rotation).
+    bool polygonMode = false;
+    std::vector<std::vector<PointF>> polygon;
+    bool inLabel = false; // labels and symbols are drawn solid, in the enhanced font's width
+
+    // The page being built.
+    int pageIndex = 0; // 0-based page being read
+    Page current;
+    std::size_t totalPoints = 0;
+    bool pageDrawn = false; // something was drawn on this page, kept or not
+    bool currentStrokeOpen = false;
+
+    bool Recording() const { return options.page == 0 || options.page == pageIndex + 1; }
+    void Malformed() { ++stats.malformed; }
+    void Fail(const std::string& why);
+
+    // HpglConfig.cpp
+    void Defaults();
+    void Initialise();
+    double ChordAngle(double given) const;
+
+    // HpglPage.cpp: strokes and fills onto the page, cut by the soft-clip window.
+    PointF Emit(double x, double y) const;
+    bool Room(std::size_t more);
+    double CurrentWidthMm() const;
+    int StrokeType() const { return inLabel ? 0 : line.type; }
+    double PatternLengthMm() const;
+    void EndStroke();
+    void MoveTo(double x, double y);
+    void DrawTo(double x, double y);
+    void Segment(Seg kind, double x, double y);
+    void AddFill(const std::vector<std::vector<PointF>>& rings, bool evenOdd);
+    void AddOutline(const std::vector<std::vector<PointF>>& rings);
+    void NewPage();
+
+    // HpglVectors.cpp
+    void Pair(double x, double y);
+    void EncodedChar(unsigned char c); // PE's characters up to its ';'
+    void EndEncoded();                 // ESC or the end of the file inside PE
+    void BeginEncoded();
+    struct Encoded {
+        bool sevenBit = false;
+        std::uint64_t value = 0;
+        std::uint64_t mult = 1;
+        int flag = 0; // 0 none, ':' pen, '>' fraction bits, '=' absolute
+        bool absolute = false;
+        bool penUp = false;
+        int fracBits = 0;
+        bool haveX = false;
+        double x = 0;
+        bool overflow = false;
+    } encoded;
+
+    // HpglLabels.cpp
+    void DrawLabel(const std::string& text);
+    void DrawSymbol();
+    void CharSize(double& w, double& h) const;
+    void Direction(double& ux, double& uy) const;
+
+private:
+    void DotsTo(double x, double y);
+    void DrawClipped(double x, double y, double from);
+    void AddSegment(double fx, double fy, double tx, double ty, double dashFrom);
+    void DrawText(const std::string& text, double& x, double& y);
+    void EncodedNumber(std::int64_t raw);
+};
+
+} // namespace rastrex::hpgl
