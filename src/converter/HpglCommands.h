@@ -125,6 +125,7 @@ void LineTypeCommand(State& s);
 void PenWidth(State& s);
 void WidthUnits(State& s);
 void PenColour(State& s);
+void NumberOfPens(State& s);
 void InputP1P2(State& s);
 void InputRelative(State& s);
 void Scale(State& s);

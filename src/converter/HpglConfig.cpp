@@ -7,11 +7,78 @@
 
 namespace rastrex::hpgl {
 
+// Pen 0 is white; the pens after it are black, red, green, yellow, blue, magenta and cyan, again
+// and again.
 Rgb DefaultPenColour(int pen)
 {
     static const Rgb palette[8] = {{255, 255, 255}, {0, 0, 0},   {255, 0, 0},   {0, 255, 0},
                                    {255, 255, 0},   {0, 0, 255}, {255, 0, 255}, {0, 255, 255}};
-    return palette[pen & 7];
+    return palette[pen == 0 ? 0 : (pen - 1) % 7 + 1];
+}
+
+Rgb Palette::Colour(int pen) const
+{
+    if (set[std::size_t(pen)])
+        return colour[std::size_t(pen)];
+    const int within = Within(pen);
+    return set[std::size_t(within)] ? colour[std::size_t(within)] : DefaultPenColour(within);
+}
+
+int State::InkPen()
+{
+    const int pen = line.pen;
+    if (pen == inkPenOf_ && palette.generation == inkGeneration_)
+        return inkPen_;
+    inkPenOf_ = pen;
+    inkGeneration_ = palette.generation;
+    inkPen_ = -1;
+    if (pen == 0 && !palette.Set(0))
+        return inkPen_; // white, as on paper: nothing to draw
+    const Rgb colour = palette.Colour(pen);
+    const bool set = palette.Set(pen);
+    FilePens& pens = picture.pens;
+    auto same = [&](int p) {
+        return palette.owner[std::size_t(p)] == pen && pens.colour[std::size_t(p)] == colour &&
+               pens.colourSet[std::size_t(p)] == set;
+    };
+    auto take = [&](int p) {
+        palette.owner[std::size_t(p)] = std::int16_t(pen);
+        pens.colour[std::size_t(p)] = colour;
+        pens.colourSet[std::size_t(p)] = set;
+        pens.filePen[std::size_t(p)] = std::uint8_t(pen);
+        return inkPen_ = p;
+    };
+    // The pen's own number first, then one that already draws in this colour for it, then a
+    // free one from the top (the picture's pen 0 stays white); with none free, the nearest
+    // colour that the pen draws in already.
+    if (pen > 0 && (same(pen) || palette.owner[std::size_t(pen)] < 0))
+        return take(pen);
+    for (int p = 1; p < PenCount; ++p)
+        if (same(p))
+            return inkPen_ = p;
+    for (int p = PenCount - 1; p > 0; --p)
+        if (palette.owner[std::size_t(p)] < 0)
+            return take(p);
+    long best = -1;
+    for (int p = 1; p < PenCount; ++p) {
+        const Rgb c = pens.colour[std::size_t(p)];
+        const long d = long(c.r - colour.r) * (c.r - colour.r) + long(c.g - colour.g) * (c.g - colour.g) +
+                       long(c.b - colour.b) * (c.b - colour.b) + (palette.owner[std::size_t(p)] == pen ? 0 : 1L << 20);
+        if (best < 0 || d < best) {
+            best = d;
+            inkPen_ = p;
+        }
+    }
+    return inkPen_;
+}
+
+void State::EndPalette()
+{
+    for (int p = 1; p < PenCount; ++p)
+        if (palette.owner[std::size_t(p)] < 0) {
+            picture.pens.colour[std::size_t(p)] = palette.Colour(p);
+            picture.pens.colourSet[std::size_t(p)] = palette.Set(p);
+        }
 }
 
 State::State(const ReaderOptions& o) : options(o), grid(UnitsPerInch / o.internalDpi)
@@ -184,17 +251,16 @@ void WidthUnits(State& s)
     s.line.widthRelative = s.N() && s.P(0) == 1;
 }
 
+// PC: a pen's colour from now on; what the pen drew before keeps the colour it had.
 void PenColour(State& s)
 {
     if (s.options.ignoreFilePens)
         return;
-    FilePens& pens = s.picture.pens;
+    Palette& palette = s.palette;
     const std::size_t n = s.N();
+    ++palette.generation;
     if (n == 0) {
-        for (int i = 0; i < PenCount; ++i) {
-            pens.colour[i] = DefaultPenColour(i);
-            pens.colourSet[i] = false;
-        }
+        palette.set.fill(false);
         return;
     }
     const int p = int(s.P(0));
@@ -204,11 +270,18 @@ void PenColour(State& s)
     }
     if (n >= 4) {
         auto c = [&](double v) { return std::uint8_t(std::clamp(v, 0.0, 255.0)); };
-        pens.colour[p] = {c(s.P(1)), c(s.P(2)), c(s.P(3))};
+        palette.colour[std::size_t(p)] = {c(s.P(1)), c(s.P(2)), c(s.P(3))};
     } else {
-        pens.colour[p] = DefaultPenColour(p);
+        palette.colour[std::size_t(p)] = DefaultPenColour(p);
     }
-    pens.colourSet[p] = true;
+    palette.set[std::size_t(p)] = true;
+}
+
+// NP: the number of pens in the palette; a pen beyond it draws in the colour of one within.
+void NumberOfPens(State& s)
+{
+    s.palette.size = s.N() ? int(std::clamp(s.P(0), 2.0, double(PenCount))) : 8;
+    ++s.palette.generation;
 }
 
 // Keeps P1 and P2 apart, so that the scaling between them is never infinite.

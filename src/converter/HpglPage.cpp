@@ -145,8 +145,8 @@ void State::MoveTo(double x, double y)
 // A drawn segment from the current position to (x, y), plotter units.
 void State::DrawTo(double x, double y)
 {
-    if (line.pen == 0 || !Recording()) {
-        pageDrawn = pageDrawn || line.pen != 0;
+    if (InkPen() < 0 || !Recording()) {
+        pageDrawn = pageDrawn || InkPen() >= 0;
         penX = x;
         penY = y;
         return;
@@ -215,7 +215,7 @@ void State::AddSegment(double fx, double fy, double tx, double ty, double dashFr
             return;
         Primitive p;
         p.kind = PrimKind::Stroke;
-        p.pen = std::uint8_t(line.pen);
+        p.pen = std::uint8_t(InkPen());
         p.width = float(CurrentWidthMm());
         p.mode = std::uint8_t(StrokeType());
         if (StrokeType() > 0) {
@@ -254,20 +254,24 @@ void State::AddSegment(double fx, double fy, double tx, double ty, double dashFr
 void State::Segment(Seg kind, double x, double y)
 {
     if (polygonMode) {
+        // A pen-up move starts a ring of its own; PM1 or PM2 closes the last one.
         if (kind == Seg::Move || polygon.empty()) {
-            if (polygon.empty() || polygon.back().size() > 1)
+            if (polygon.empty() || polygon.back().points.size() > 1)
                 polygon.emplace_back();
             else
-                polygon.back().clear();
-            polygon.back().push_back({float(kind == Seg::Move ? x : penX), float(kind == Seg::Move ? y : penY)});
+                polygon.back().points.clear();
+            polygon.back().closed = false;
+            std::vector<PointF>& ring = polygon.back().points;
+            ring.push_back({float(kind == Seg::Move ? x : penX), float(kind == Seg::Move ? y : penY)});
             if (kind == Seg::Draw)
-                polygon.back().push_back({float(x), float(y)});
+                ring.push_back({float(x), float(y)});
         } else {
-            if (polygon.back().size() > options.maxPoints) {
+            std::vector<PointF>& ring = polygon.back().points;
+            if (ring.size() > options.maxPoints) {
                 Fail("polygon too large");
                 return;
             }
-            polygon.back().push_back({float(x), float(y)});
+            ring.push_back({float(x), float(y)});
         }
         penX = x;
         penY = y;
@@ -279,27 +283,27 @@ void State::Segment(Seg kind, double x, double y)
         DrawTo(x, y);
 }
 
-void State::AddFill(const std::vector<std::vector<PointF>>& rings, bool evenOdd)
+void State::AddFill(const std::vector<Ring>& rings, bool evenOdd)
 {
     // A fill without an area draws nothing, so it makes no page.
-    if (line.pen == 0 || std::none_of(rings.begin(), rings.end(), [](const auto& r) { return r.size() >= 3; }))
+    if (InkPen() < 0 || std::none_of(rings.begin(), rings.end(), [](const Ring& r) { return r.points.size() >= 3; }))
         return;
     pageDrawn = true;
     if (!Recording())
         return;
     bool firstRing = true;
     std::vector<PointF> clipped;
-    for (const auto& whole : rings) {
+    for (const Ring& whole : rings) {
         if (clipping)
-            clipped = ClipRing(window, whole);
-        const std::vector<PointF>& ring = clipping ? clipped : whole;
+            clipped = ClipRing(window, whole.points);
+        const std::vector<PointF>& ring = clipping ? clipped : whole.points;
         if (ring.size() < 3)
             continue;
         if (!Room(ring.size()))
             return;
         Primitive p;
         p.kind = firstRing ? PrimKind::Fill : PrimKind::FillRing;
-        p.pen = std::uint8_t(line.pen);
+        p.pen = std::uint8_t(InkPen());
         p.fill = fill.type;
         p.mode = evenOdd ? 1 : 0;
         if (firstRing && fill.type != FillType::Solid)
@@ -323,16 +327,17 @@ void State::AddFill(const std::vector<std::vector<PointF>>& rings, bool evenOdd)
     EndStroke();
 }
 
-void State::AddOutline(const std::vector<std::vector<PointF>>& rings)
+void State::AddOutline(const std::vector<Ring>& rings)
 {
     const double x = penX, y = penY;
-    for (const auto& ring : rings) {
+    for (const Ring& r : rings) {
+        const std::vector<PointF>& ring = r.points;
         if (ring.size() < 2)
             continue;
         MoveTo(ring[0].x, ring[0].y);
         for (std::size_t i = 1; i < ring.size(); ++i)
             DrawTo(ring[i].x, ring[i].y);
-        if (ring.back().x != ring[0].x || ring.back().y != ring[0].y)
+        if (r.closed && (ring.back().x != ring[0].x || ring.back().y != ring[0].y))
             DrawTo(ring[0].x, ring[0].y);
         EndStroke();
     }

@@ -67,6 +67,7 @@ constexpr Command Commands[] = {
     {.name = "PW", .end = PenWidth, .restartsDash = true},
     {.name = "WU", .end = WidthUnits, .restartsDash = true},
     {.name = "PC", .end = PenColour},
+    {.name = "NP", .end = NumberOfPens},
     {.name = "IP", .end = InputP1P2, .restartsDash = true},
     {.name = "IR", .end = InputRelative, .restartsDash = true},
     {.name = "SC", .end = Scale, .restartsDash = true},
@@ -77,7 +78,6 @@ constexpr Command Commands[] = {
     {.name = "AF", .end = AdvancePage},
     {.name = "AH", .end = AdvancePage},
     // Understood, and nothing to draw.
-    {.name = "NP", .effect = Effect::Nothing},
     {.name = "CT", .effect = Effect::Nothing},
     {.name = "CS", .effect = Effect::Nothing},
     {.name = "CA", .effect = Effect::Nothing},
@@ -255,6 +255,7 @@ ReadResult HpglReader::Finish()
         reading_->lexer.End();
         s.NewPage();
     }
+    s.EndPalette();
     ReadResult result;
     result.stats = s.stats;
     if (s.error.empty()) {

@@ -9,6 +9,7 @@
 #include "converter/HpglReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -35,6 +36,13 @@ constexpr int Mnemonic(char a, char b)
 Rgb DefaultPenColour(int pen);
 
 enum class Seg { Move, Draw };
+
+// A ring of a fill or an outline, plotter units. FP fills every ring closed; EP draws the edge
+// back to the start only of a ring that was closed with the pen down.
+struct Ring {
+    std::vector<PointF> points;
+    bool closed = true;
+};
 
 // The soft-clip window (IW), plotter units.
 struct Window {
@@ -92,6 +100,22 @@ struct Line {
     double dashTravel = 0;
 };
 
+// The file's palette: NP's number of pens and the colours PC gave them, and which pens of the
+// picture they draw with.
+struct Palette {
+    int size = 8; // pens 0 to size - 1; a pen beyond takes the colour of one within
+    std::array<Rgb, PenCount> colour{};
+    std::array<bool, PenCount> set{};
+    std::array<std::int16_t, PenCount> owner; // the file's pen a pen of the picture stands for, -1: none yet
+    std::uint32_t generation = 0;             // changes with every PC and NP
+    Palette() { owner.fill(-1); }
+
+    // The pen within the palette whose colour a pen takes.
+    int Within(int pen) const { return pen < size || size < 2 ? pen : (pen - 1) % (size - 1) + 1; }
+    Rgb Colour(int pen) const;
+    bool Set(int pen) const { return set[std::size_t(pen)] || set[std::size_t(Within(pen))]; }
+};
+
 struct FillStyle {
     FillType type = FillType::Solid;
     double spacing = 0; // plotter units, 0: 1% of the diagonal
@@ -139,6 +163,7 @@ struct State {
     bool absolute = true;
     Frame frame;
     Line line;
+    Palette palette;
     FillStyle fill;
     Labels labels;
     double chordFile = -1;
@@ -148,7 +173,7 @@ struct State {
     Window window;
     // The polygon buffer: rings in plotter units (before rotation).
     bool polygonMode = false;
-    std::vector<std::vector<PointF>> polygon;
+    std::vector<Ring> polygon;
     bool inLabel = false; // labels and symbols are drawn solid, in the enhanced font's width
 
     // The page being built.
@@ -163,6 +188,10 @@ struct State {
     void Fail(const std::string& why);
 
     // HpglConfig.cpp
+    // The pen of the picture that the current pen draws with; -1 when it leaves no ink (pen 0
+    // that PC gave no colour).
+    int InkPen();
+    void EndPalette(); // the colours of the pens that never drew, for the picture
     void Defaults();
     void Initialise();
     double ChordAngle(double given) const;
@@ -177,8 +206,8 @@ struct State {
     void MoveTo(double x, double y);
     void DrawTo(double x, double y);
     void Segment(Seg kind, double x, double y);
-    void AddFill(const std::vector<std::vector<PointF>>& rings, bool evenOdd);
-    void AddOutline(const std::vector<std::vector<PointF>>& rings);
+    void AddFill(const std::vector<Ring>& rings, bool evenOdd);
+    void AddOutline(const std::vector<Ring>& rings);
     void NewPage();
 
     // HpglVectors.cpp
@@ -206,6 +235,9 @@ struct State {
     void Direction(double& ux, double& uy) const;
 
 private:
+    int inkPen_ = -1; // InkPen() for the pen and palette generation below
+    int inkPenOf_ = -1;
+    std::uint32_t inkGeneration_ = 0;
     void DotsTo(double x, double y);
     void DrawClipped(double x, double y, double from);
     void AddSegment(double fx, double fy, double tx, double ty, double dashFrom);

@@ -235,9 +235,9 @@ void Circle(State& s)
     auto ring = CircleRing(s, cx, cy, std::fabs(s.P(0)), s.ChordAngle(n > 1 ? s.P(1) : -1));
     const double x = s.penX, y = s.penY;
     if (s.polygonMode)
-        s.polygon.push_back(std::move(ring));
+        s.polygon.push_back({std::move(ring)});
     else
-        s.AddOutline({ring});
+        s.AddOutline({{std::move(ring)}});
     s.penX = x;
     s.penY = y;
 }
@@ -320,9 +320,9 @@ void Rectangle(State& s)
     }
     auto ring = RectRing(s.penX, s.penY, x1, y1);
     if (c == Mnemonic('R', 'A') || c == Mnemonic('R', 'R'))
-        s.AddFill({ring}, true);
+        s.AddFill({{std::move(ring)}}, true);
     else
-        s.AddOutline({ring});
+        s.AddOutline({{std::move(ring)}});
 }
 
 // WG and EW: a wedge about the pen, filled or edged.
@@ -335,9 +335,9 @@ void Wedge(State& s)
     }
     auto ring = WedgeRing(s, std::fabs(s.P(0)), s.P(1), std::clamp(s.P(2), -360.0, 360.0), n > 3 ? s.P(3) : -1);
     if (s.command == Mnemonic('W', 'G'))
-        s.AddFill({ring}, true);
+        s.AddFill({{std::move(ring)}}, true);
     else
-        s.AddOutline({ring});
+        s.AddOutline({{std::move(ring)}});
 }
 
 // ---------------------------------------------------------------- the polygon buffer
@@ -347,7 +347,7 @@ void PolygonMode(State& s)
     const int m = s.N() ? int(s.P(0)) : 0;
     if (m == 0) {
         s.polygon.clear();
-        s.polygon.push_back({{float(s.penX), float(s.penY)}});
+        s.polygon.push_back({{{float(s.penX), float(s.penY)}}, false});
         s.polygonMode = true;
         s.EndStroke();
     } else if (m == 1 || m == 2) {
@@ -355,8 +355,11 @@ void PolygonMode(State& s)
             s.Malformed();
             return;
         }
+        // The edge back to the ring's start is drawn only as the pen is now.
+        if (s.penDown && !s.polygon.empty())
+            s.polygon.back().closed = true;
         if (m == 1)
-            s.polygon.push_back({{float(s.penX), float(s.penY)}});
+            s.polygon.push_back({{{float(s.penX), float(s.penY)}}, false});
         else
             s.polygonMode = false;
     } else {

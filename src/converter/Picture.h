@@ -95,11 +95,20 @@ struct Page {
     }
 };
 
-// What the file said about its pens; a pen the file never set keeps its "unset" mark and the
-// converter's default or the pen switches decide.
+// The pens of the picture, as the file set them: a pen the file never set keeps its "unset"
+// mark and the converter's default or the pen switches decide. A pen of the file whose colour
+// PC changed after it had drawn goes on as another pen of the picture, so that what it drew
+// keeps its colour; `filePen` says which pen of the file each one stands for, and the pen
+// switches of that pen apply to it.
 struct FilePens {
     std::array<bool, PenCount> colourSet{};
     std::array<Rgb, PenCount> colour{};
+    std::array<std::uint8_t, PenCount> filePen = [] {
+        std::array<std::uint8_t, PenCount> same{};
+        for (int p = 0; p < PenCount; ++p)
+            same[std::size_t(p)] = std::uint8_t(p);
+        return same;
+    }();
 };
 
 struct Picture {

@@ -265,8 +265,9 @@ Style ResolveStyle(const Picture& picture, const Switches& switches, bool monoch
     for (int p = 0; p < PenCount; ++p) {
         PenStyle& s = style.pens[p];
         s.colour = picture.pens.colour[p];
-        if (p >= 1 && p <= 40) {
-            const PenSetting& set = switches.pens[p];
+        const int filePen = picture.pens.filePen[p];
+        if (filePen >= 1 && filePen <= 40) {
+            const PenSetting& set = switches.pens[filePen];
             if (set.colour)
                 s.colour = Rgb{(*set.colour)[0], (*set.colour)[1], (*set.colour)[2]};
             s.translucent = set.colour && set.translucent;
@@ -283,9 +284,11 @@ Style ResolveStyle(const Picture& picture, const Switches& switches, bool monoch
             s.colour = SixteenColours[std::size_t(NearestOfSixteen(s.colour))];
     }
     // A width from the pen switches wins over the file's own; the file's wins over the default.
-    for (int p = 1; p <= 40; ++p)
-        if (switches.pens[p].widthMm || switches.pens[p].widthDots)
+    for (int p = 0; p < PenCount; ++p) {
+        const int filePen = picture.pens.filePen[p];
+        if (filePen >= 1 && filePen <= 40 && (switches.pens[filePen].widthMm || switches.pens[filePen].widthDots))
             style.pens[p].widthDots = style.pens[p].widthDots ? style.pens[p].widthDots : -1;
+    }
     return style;
 }
 

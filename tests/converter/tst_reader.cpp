@@ -3,6 +3,7 @@
 
 #include "converter/Converter.h"
 #include "converter/HpglReader.h"
+#include "converter/Render.h"
 
 #include <QtTest>
 
@@ -80,6 +81,7 @@ private slots:
     void drawing_data();
     void drawing();
     void fillsAndCircles();
+    void palette();
     void lineTypeKeepsItsPattern_data();
     void lineTypeKeepsItsPattern();
     void whatLineTypesDraw_data();
@@ -236,6 +238,42 @@ void ReaderTest::fillsAndCircles()
     QCOMPARE(r.picture.pages[0].primitives[0].width, 0.7f);
     QVERIFY(r.picture.pens.colourSet[3]);
     QCOMPARE(r.picture.pens.colour[3], (Rgb{10, 20, 30}));
+}
+
+void ReaderTest::palette()
+{
+    // NP4: pens 0 to 3; pen 5 draws in the colour of pen 2, pen 9 in the default colour of pen 3.
+    ReadResult r = ReadPlotBytes("IN;NP4;PC2,10,20,30;SP5;PA0,0;PD10,0;SP9;PD20,0;");
+    QVERIFY2(r.error.empty(), r.error.c_str());
+    const Page& page = r.picture.pages[0];
+    QCOMPARE(r.picture.pens.colour[page.primitives[0].pen], (Rgb{10, 20, 30}));
+    QCOMPARE(r.picture.pens.colour[page.primitives[1].pen], (Rgb{0, 255, 0}));
+
+    // A pen that PC gives another colour after it drew goes on as another pen of the picture;
+    // both stand for pen 2 of the file, and the pen switches of pen 2 colour both.
+    r = ReadPlotBytes("IN;PC2,255,0,0;SP2;PA0,0;PD10,0;PC2,0,0,255;PU;PD20,0;PC2,255,0,0;PU;PD30,0;");
+    const std::vector<Primitive>& three = r.picture.pages[0].primitives;
+    QCOMPARE(three.size(), std::size_t(3));
+    const int red = three[0].pen, blue = three[1].pen;
+    QCOMPARE(red, 2);
+    QVERIFY(blue != red);
+    QCOMPARE(int(three[2].pen), red); // the colour it had before, its pen again
+    QCOMPARE(r.picture.pens.colour[blue], (Rgb{0, 0, 255}));
+    QCOMPARE(int(r.picture.pens.filePen[blue]), 2);
+    const Style style = ResolveStyle(r.picture, ParseSwitches("/FV%/COKG").switches, false, 300);
+    QCOMPARE(style.pens[blue].colour, style.pens[red].colour);
+    QCOMPARE(style.pens[red].colour, (Rgb{0, 176, 0}));
+
+    // More colours than the picture has pens: the last ones take the nearest colour drawn.
+    std::string many = "IN;SP1;";
+    for (int i = 0; i < 300; ++i)
+        many += "PC1," + std::to_string(i % 150) + "," + std::to_string(i / 150 * 2) + ",0;PA" +
+                std::to_string(10 * i) + ",0;RR5,5;";
+    r = ReadPlotBytes(many);
+    QVERIFY2(r.error.empty(), r.error.c_str());
+    const Primitive& last = r.picture.pages[0].primitives.back();
+    const Rgb c = r.picture.pens.colour[last.pen];
+    QVERIFY2(std::abs(c.r - 149) + std::abs(c.g - 2) <= 2, qPrintable(QString("%1,%2").arg(c.r).arg(c.g)));
 }
 
 void ReaderTest::labelUsesTheStrokeFont()
