@@ -333,7 +333,9 @@ void Wedge(State& s)
         s.Malformed();
         return;
     }
-    auto ring = WedgeRing(s, std::fabs(s.P(0)), s.P(1), std::clamp(s.P(2), -360.0, 360.0), n > 3 ? s.P(3) : -1);
+    // A negative radius draws the wedge half a turn round.
+    const double start = s.P(0) < 0 ? s.P(1) + 180 : s.P(1);
+    auto ring = WedgeRing(s, std::fabs(s.P(0)), start, std::clamp(s.P(2), -360.0, 360.0), n > 3 ? s.P(3) : -1);
     if (s.command == Mnemonic('W', 'G'))
         s.AddFill({{std::move(ring)}}, true);
     else
