@@ -146,7 +146,8 @@ void State::Defaults()
     labels = Labels{};
     labels.startX = startX;
     labels.startY = startY;
-    clipping = false;
+    softClip.reset();
+    ApplyWindow();
 }
 
 void State::Initialise()
@@ -364,22 +365,33 @@ void Scale(State& s)
     f.UpdateScaling();
 }
 
+void State::ApplyWindow()
+{
+    clipping = softClip || hardClip;
+    if (softClip && hardClip)
+        window = {std::max(softClip->x0, hardClip->x0), std::max(softClip->y0, hardClip->y0),
+                  std::min(softClip->x1, hardClip->x1), std::min(softClip->y1, hardClip->y1)};
+    else if (clipping)
+        window = softClip ? *softClip : *hardClip;
+}
+
+// IW: the soft-clip window; without parameters, the hard-clip limits alone.
 void InputWindow(State& s)
 {
     s.EndStroke();
     const std::size_t n = s.N();
     if (n == 0) {
-        s.clipping = false;
+        s.softClip.reset();
     } else if (n == 4) {
         // Fixed in plotter units now: a later SC, IP or IR does not move it.
         const Frame& f = s.frame;
         const double x0 = f.ToPlotterX(s.P(0)), y0 = f.ToPlotterY(s.P(1));
         const double x1 = f.ToPlotterX(s.P(2)), y1 = f.ToPlotterY(s.P(3));
-        s.window = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
-        s.clipping = true;
+        s.softClip = Window{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
     } else {
         s.Malformed();
     }
+    s.ApplyWindow();
 }
 
 void Rotate(State& s)
@@ -392,15 +404,21 @@ void Rotate(State& s)
         s.Malformed();
 }
 
+// PS: the page's length and width, which are also the hard-clip limits; nothing is drawn
+// beyond them, whatever IW says, and IN keeps them.
 void PlotSize(State& s)
 {
     if (s.N() >= 1) {
+        s.EndStroke();
         Frame& f = s.frame;
         f.p1x = 0;
         f.p1y = 0;
         f.p2x = std::max(1.0, std::fabs(s.P(0)));
         f.p2y = s.N() > 1 ? std::max(1.0, std::fabs(s.P(1))) : f.p2x;
         f.UpdateScaling();
+        s.hardClip = Window{0, 0, f.p2x, f.p2y};
+        s.softClip.reset();
+        s.ApplyWindow();
     }
 }
 

@@ -167,10 +167,13 @@ struct State {
     FillStyle fill;
     Labels labels;
     double chordFile = -1;
-    // The soft-clip window, in the plotter units of the pen's position (before RO turns them),
-    // so that the window turns with the drawing as P1 and P2 do.
+    // The window that cuts what is drawn: IW's soft-clip window within PS's hard-clip limits,
+    // in the plotter units of the pen's position (before RO turns them), so that the window
+    // turns with the drawing as P1 and P2 do.
     bool clipping = false;
     Window window;
+    std::optional<Window> softClip, hardClip;
+    void ApplyWindow();
     // The polygon buffer: rings in plotter units (before rotation).
     bool polygonMode = false;
     std::vector<Ring> polygon;

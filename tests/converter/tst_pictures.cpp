@@ -72,6 +72,7 @@ private slots:
     void initTestCase() { UseQtPainting(); }
     void inkAndPaper_data();
     void inkAndPaper();
+    void hardClipLimits();
 };
 
 // Rows: HP-GL after the frame, where it leaves ink and where paper, in plotter units, and the
@@ -134,6 +135,15 @@ void PicturesTest::inkAndPaper()
         QVERIFY2(InkNear(r, ink[i], colours.value(i)), qPrintable("no ink at " + At(ink[i])));
     for (const QPointF& p : paper)
         QVERIFY2(!InkNear(r, p), qPrintable("ink at " + At(p)));
+}
+
+// Marks 20,000 plotter units away, beyond the page PS gives, neither draw nor make the picture
+// larger: the picture is the first line, 1000 units (49 pixels) and the border.
+void PicturesTest::hardClipLimits()
+{
+    const Rendered r = Render("IN;PS11840,8100;IW;SP1;PU0,0;PD1000,0;PU19800,19800;PD20200,20200;");
+    QVERIFY2(r.image.width() < 60 && r.image.height() < 10, qPrintable(QString("%1 x %2").arg(r.image.width()).arg(r.image.height())));
+    QVERIFY(InkNear(r, {500, 0}));
 }
 
 QTEST_APPLESS_MAIN(PicturesTest)

@@ -310,6 +310,14 @@ void ReaderTest::softClipWindow_data()
         << QByteArray("IW200,200,100,100;PA0,50;PD300,50;PU;PA0,150;PD300,150;") << "100,150 200,150";
     QTest::newRow("IW; ends it") << w + "IW;PA0,150;PD300,150;" << "0,150 300,150";
     QTest::newRow("IN ends it") << w + "IN;SP1;PA0,150;PD300,150;" << "0,150 300,150";
+    // PS sets the hard-clip limits: they cut every drawing, and IW; sets the window to them.
+    QTest::newRow("the hard-clip limits of PS")
+        << QByteArray("PS2000,1000;PA0,500;PD3000,500;PU;PA500,1500;PD500,0;") << "0,500 2000,500 | 500,1000 500,0";
+    QTest::newRow("IW; after PS sets the window to them")
+        << "PS2000,1000;" + w + "IW;PA0,500;PD3000,500;" << "0,500 2000,500";
+    QTest::newRow("a window reaches no further than they do")
+        << QByteArray("PS2000,1000;IW1000,0,3000,1000;PA0,500;PD3000,500;") << "1000,500 2000,500";
+    QTest::newRow("IN and DF keep them") << QByteArray("PS2000,1000;IN;SP1;DF;PA0,500;PD3000,500;") << "0,500 2000,500";
     QTest::newRow("DF ends it") << w + "DF;PA0,150;PD300,150;" << "0,150 300,150";
     // User units 2..4 are plotter units 200..400 when the window is set; then 30 is 300.
     QTest::newRow("set in user units, kept by a later SC")
