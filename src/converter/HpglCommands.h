@@ -19,7 +19,7 @@ using CharHandler = bool (*)(State&, unsigned char);
 enum class Args : std::uint8_t {
     Numbers, // numbers (a quoted string among them is skipped) up to the next command
     Pairs,   // coordinate pairs, each carried out as it comes (PA, PD, PU, PR)
-    Label,   // text up to the label terminator (LB)
+    Label,   // text up to the label terminator (LB, BL)
     Encoded, // PE's characters up to its ';'
     Char,    // one character, then numbers (DT, SM)
 };
@@ -107,7 +107,10 @@ void TickLength(State& s);
 
 // Labels and characters (HpglLabels.cpp).
 void Label(State& s);
+void BufferLabel(State& s);
+void PrintBuffer(State& s);
 bool LabelTerminator(State& s, unsigned char c);
+void TerminatorMode(State& s);
 bool SymbolMode(State& s, unsigned char c);
 void DirectionCommand(State& s);
 void AbsoluteSize(State& s);

@@ -152,11 +152,22 @@ void Label(State& s)
     s.DrawLabel(s.text);
 }
 
+// BL: a label kept for PB, which draws it where the pen is then.
+void BufferLabel(State& s)
+{
+    s.labels.buffered = s.text;
+}
+
+void PrintBuffer(State& s)
+{
+    s.DrawLabel(s.labels.buffered);
+}
+
 bool LabelTerminator(State& s, unsigned char c)
 {
     if (c == ';') {
         s.labels.terminator = 3;
-        s.labels.terminatorPrinted = true;
+        s.labels.terminatorPrinted = false;
         return false;
     }
     if (c == 0 || c == 27 || c == 5) { // characters that cannot end a label
@@ -164,8 +175,14 @@ bool LabelTerminator(State& s, unsigned char c)
         return false;
     }
     s.labels.terminator = c;
-    s.labels.terminatorPrinted = true;
+    s.labels.terminatorPrinted = false;
     return true; // the rest is ",mode;"
+}
+
+// DT's mode, after its terminator: 0 prints it, 1 (and none) does not.
+void TerminatorMode(State& s)
+{
+    s.labels.terminatorPrinted = s.N() && s.P(0) == 0;
 }
 
 // A printing character starts symbol mode; SM; (or SM and no character) ends it.

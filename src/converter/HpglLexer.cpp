@@ -230,7 +230,7 @@ void Lexer::Byte(unsigned char c)
         return;
     case Mode::Label:
         if (c == s_.labels.terminator) {
-            if (s_.labels.terminatorPrinted && c >= 32)
+            if (s_.labels.terminatorPrinted)
                 s_.text.push_back(char(c));
             d_.End();
             mode_ = Mode::Top;

@@ -135,7 +135,8 @@ struct Labels {
     double startX = 0, startY = 0; // where a carriage return goes
     double tickPlus = 0.5, tickMinus = 0.5;
     unsigned char terminator = 3;
-    bool terminatorPrinted = true;
+    bool terminatorPrinted = false; // DT's mode 0: printed, or carried out if a control code
+    std::string buffered;           // BL's label, for PB
     int symbol = 0; // SM: the character drawn at each point, 0 for none
 };
 

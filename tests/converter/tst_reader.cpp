@@ -87,6 +87,8 @@ private slots:
     void whatLineTypesDraw_data();
     void whatLineTypesDraw();
     void labelUsesTheStrokeFont();
+    void labelsDrawnAlike_data();
+    void labelsDrawnAlike();
     void softClipWindow_data();
     void softClipWindow();
     void symbolMode_data();
@@ -288,12 +290,37 @@ void ReaderTest::labelUsesTheStrokeFont()
     QCOMPARE(Pts(PointsOf(page, 2)), QString("1300,1000 1310,1000"));
 
     // A terminator of the file's choice, a direction, and a label origin that centres.
-    r = ReadPlotBytes("IN;SP1;DT#;DI0,1;SI0.5,0.5;PA0,0;LO5;LBI#");
+    r = ReadPlotBytes("IN;SP1;DT#;DI0,1;SI0.5,0.5;PA0,0;LO5;LBIII#");
     QVERIFY2(r.error.empty(), r.error.c_str());
-    // "I" written upwards: its stem runs along y, centred on the start point.
+    // "III" written upwards: longer along y than across, centred on the start point.
     const Bounds& b = r.picture.pages[0].bounds;
     QVERIFY(b.Height() > b.Width());
     QVERIFY(std::fabs((b.minY + b.maxY) / 2) < 60);
+}
+
+// Rows: two files that draw the same labels, after "IN;SP1;SI0.5,0.5;PA1000,1000;".
+void ReaderTest::labelsDrawnAlike_data()
+{
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::newRow("DT's mode 1 does not print the terminator") << QByteArray("DT#,1;LBno hash#") << QByteArray("LBno hash\x03");
+    QTest::newRow("nor does DT without a mode") << QByteArray("DT#;LBno hash#") << QByteArray("LBno hash\x03");
+    QTest::newRow("mode 0 prints it") << QByteArray("DT#,0;LBhash#") << QByteArray("LBhash#\x03");
+    QTest::newRow("and carries out a control code") << QByteArray("DT\n,0;LBa\nLBb\n") << QByteArray("LBa\nb\n\x03");
+    QTest::newRow("BL keeps a label for PB") << QByteArray("BLPD5000,5000\x03PB;") << QByteArray("LBPD5000,5000\x03");
+    QTest::newRow("under the terminator of DT")
+        << QByteArray("DT*;BLkept*PA0,0;PB;") << QByteArray("PA0,0;LBkept\x03");
+}
+
+void ReaderTest::labelsDrawnAlike()
+{
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    const ReadResult ra = ReadPlotBytes("IN;SP1;SI0.5,0.5;PA1000,1000;" + a.toStdString());
+    const ReadResult rb = ReadPlotBytes("IN;SP1;SI0.5,0.5;PA1000,1000;" + b.toStdString());
+    QVERIFY2(ra.error.empty() && rb.error.empty(), (ra.error + rb.error).c_str());
+    QCOMPARE(ra.stats.unknown + ra.stats.malformed, 0u);
+    QCOMPARE(Describe(ra.picture.pages.at(0)), Describe(rb.picture.pages.at(0)));
 }
 
 // Rows: HP-GL after "IN;SP1;", and every primitive it leaves (see Describe).
@@ -446,7 +473,8 @@ void ReaderTest::pages()
 void ReaderTest::noPicture()
 {
     for (const char* file : {"", "IN;SP1;PU;PA100,100;", "\x1b" "E\x1b" "E", "SP0;PD1,1,2,2;", "garbage without commands 123",
-                             "IN;SP1;FP;", "IN;SP1;PM0;PD100,0;PM2;FP;"}) { // fills without an area
+                             "IN;SP1;FP;", "IN;SP1;PM0;PD100,0;PM2;FP;", // fills without an area
+                             "IN;SP1;PA1000,1000;BLPD5000,5000\x03;PU;"}) { // a buffered label, never printed
         const ReadResult r = ReadPlotBytes(file);
         QCOMPARE(QString::fromStdString(r.error), QString("the plot file holds no picture"));
     }
