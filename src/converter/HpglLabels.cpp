@@ -36,37 +36,52 @@ void State::Direction(double& ux, double& uy) const
     }
 }
 
+// How far along the label's direction the line that starts at `from` begins, from the label
+// origin: LO centres or right-aligns each line by its own length (up to the next carriage
+// return or line feed; the line feeds right after a carriage return belong to it).
+double State::LineAlong(const std::string& text, std::size_t from, bool skipLineFeeds) const
+{
+    double w, h;
+    CharSize(w, h);
+    const double advance = 1.5 * w + labels.extraSpace * w;
+    while (skipLineFeeds && from < text.size() && text[from] == '\n')
+        ++from;
+    std::size_t end = text.find_first_of("\r\n", from);
+    if (end == std::string::npos)
+        end = text.size();
+    const double length = double(end - from) * advance - 0.5 * w;
+    const int origin = labels.origin, lo = origin > 10 ? origin - 10 : origin;
+    double along = 0;
+    if (lo >= 4 && lo <= 6)
+        along = -length / 2;
+    else if (lo >= 7 && lo <= 9)
+        along = -length;
+    if (origin > 10)
+        along += (lo <= 3) ? w / 2 : (lo >= 7) ? -w / 2 : 0;
+    return along;
+}
+
 void State::DrawLabel(const std::string& text)
 {
     double w, h, ux, uy;
     CharSize(w, h);
     Direction(ux, uy);
-    const double advance = 1.5 * w + labels.extraSpace * w;
     // The label origin moves the start so that the label's first line sits where LO says.
     const int origin = labels.origin;
     const int lo = origin > 10 ? origin - 10 : origin;
-    std::size_t lineLength = text.find_first_of("\r\n");
-    if (lineLength == std::string::npos)
-        lineLength = text.size();
-    double along = 0, across = 0;
-    const double length = double(lineLength) * advance - 0.5 * w;
-    if (lo >= 4 && lo <= 6)
-        along = -length / 2;
-    else if (lo >= 7 && lo <= 9)
-        along = -length;
+    const double along = LineAlong(text, 0, false);
+    double across = 0;
     if (lo == 2 || lo == 5 || lo == 8)
         across = -h / 2;
     else if (lo == 3 || lo == 6 || lo == 9)
         across = -h;
-    if (origin > 10) {
+    if (origin > 10)
         across += (lo == 1 || lo == 4 || lo == 7) ? h / 2 : (lo == 3 || lo == 6 || lo == 9) ? -h / 2 : 0;
-        along += (lo <= 3) ? w / 2 : (lo >= 7) ? -w / 2 : 0;
-    }
     labels.startX = penX + along * ux - across * uy;
     labels.startY = penY + along * uy + across * ux;
     const bool wasDown = penDown;
     double x = labels.startX, y = labels.startY;
-    DrawText(text, x, y);
+    DrawText(text, x, y, along);
     penDown = wasDown;
     MoveTo(x, y);
 }
@@ -80,13 +95,14 @@ void State::DrawSymbol()
     Direction(ux, uy);
     const double px = penX, py = penY;
     double x = px - w / 2 * ux + h / 2 * uy, y = py - w / 2 * uy - h / 2 * ux;
-    DrawText(std::string(1, char(labels.symbol)), x, y);
+    DrawText(std::string(1, char(labels.symbol)), x, y, std::nullopt);
     MoveTo(px, py);
 }
 
 // The characters of a label in the stroke font from (x, y), which is left where the next
-// character would start.
-void State::DrawText(const std::string& text, double& x, double& y)
+// character would start. A label's carriage return goes back to where its first line began,
+// moved by how much further along the next line begins (`firstAlong` is the first line's).
+void State::DrawText(const std::string& text, double& x, double& y, std::optional<double> firstAlong)
 {
     double w, h, ux, uy;
     CharSize(w, h);
@@ -102,12 +118,14 @@ void State::DrawText(const std::string& text, double& x, double& y)
             s.EndStroke();
         }
     } done{*this};
-    for (unsigned char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = text[i];
         if (stopped)
             return;
         if (c == '\r') {
-            x = labels.startX;
-            y = labels.startY;
+            const double moved = firstAlong ? LineAlong(text, i + 1, true) - *firstAlong : 0;
+            x = labels.startX + moved * ux;
+            y = labels.startY + moved * uy;
             continue;
         }
         if (c == '\n') {

@@ -245,7 +245,8 @@ private:
     void DotsTo(double x, double y);
     void DrawClipped(double x, double y, double from);
     void AddSegment(double fx, double fy, double tx, double ty, double dashFrom);
-    void DrawText(const std::string& text, double& x, double& y);
+    double LineAlong(const std::string& text, std::size_t from, bool skipLineFeeds) const;
+    void DrawText(const std::string& text, double& x, double& y, std::optional<double> firstAlong);
     void EncodedNumber(std::int64_t raw);
 };
 

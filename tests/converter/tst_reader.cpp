@@ -308,6 +308,11 @@ void ReaderTest::labelsDrawnAlike_data()
     QTest::newRow("mode 0 prints it") << QByteArray("DT#,0;LBhash#") << QByteArray("LBhash#\x03");
     QTest::newRow("and carries out a control code") << QByteArray("DT\n,0;LBa\nLBb\n") << QByteArray("LBa\nb\n\x03");
     QTest::newRow("BL keeps a label for PB") << QByteArray("BLPD5000,5000\x03PB;") << QByteArray("LBPD5000,5000\x03");
+    // A label origin that centres or right-aligns places each line by its own length.
+    for (const char* lo : {"LO5;", "LO9;", "LO16;", "LO3;"})
+        QTest::newRow(qPrintable(QString("each line of a label by itself, ") + lo))
+            << QByteArray(lo) + "LBfirst line\r\nshort\r\nlongest of the three\x03"
+            << QByteArray(lo) + "LBfirst line\x03PA1000,600;LBshort\x03PA1000,200;LBlongest of the three\x03";
     QTest::newRow("under the terminator of DT")
         << QByteArray("DT*;BLkept*PA0,0;PB;") << QByteArray("PA0,0;LBkept\x03");
 }
