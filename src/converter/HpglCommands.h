@@ -22,6 +22,7 @@ enum class Args : std::uint8_t {
     Label,   // text up to the label terminator (LB, BL)
     Encoded, // PE's characters up to its ';'
     Char,    // one character, then numbers (DT, SM)
+    Comment, // a quoted string, or text up to the terminator (CO)
 };
 
 // What a command does to the picture.

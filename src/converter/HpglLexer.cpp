@@ -33,6 +33,9 @@ void Lexer::Begin(int mnemonic)
     case Args::Char:
         mode_ = Mode::Char;
         break;
+    case Args::Comment:
+        mode_ = Mode::Comment;
+        break;
     default:
         mode_ = Mode::Params;
         break;
@@ -144,6 +147,7 @@ void Lexer::Escape(unsigned char c)
             mode_ = Mode::EscDot;
         } else if (c >= 0x21 && c <= 0x2F) {
             escParamChar_ = c;
+            escGroup_ = 0;
             escValue_.clear();
             escLength_ = 0;
             mode_ = Mode::EscPcl;
@@ -173,10 +177,14 @@ void Lexer::Escape(unsigned char c)
                 escValue_.push_back(char(c));
             return;
         }
-        if (c >= 0x60 && c <= 0x7E && escLength_ == 1)
-            return; // the group character
-        if (c == 'W' || c == 'w' || (c == 'X' && escParamChar_ == '&')) {
-            // Binary data follows: raster rows, fonts, transparent print data.
+        if (c >= 0x60 && c <= 0x7E && escLength_ == 1) {
+            escGroup_ = c;
+            return;
+        }
+        if (escParamChar_ == '%' && (c == 'A' || c == 'B'))
+            pcl_ = c == 'A'; // to PCL, or back to HP-GL/2
+        if (c == 'W' || c == 'w' || (c == 'X' && escParamChar_ == '&' && escGroup_ == 'p')) {
+            // Binary data follows: raster rows, fonts, transparent print data (ESC&p#X).
             const long long count = escValue_.empty() ? 0 : std::atoll(escValue_.c_str());
             skipCount_ = count > 0 ? std::uint64_t(count) : 0;
             escValue_.clear();
@@ -201,6 +209,11 @@ void Lexer::Byte(unsigned char c)
 {
     switch (mode_) {
     case Mode::Top:
+        if (pcl_) {
+            if (c == 27)
+                mode_ = Mode::Escape;
+            return; // PCL text
+        }
         if (IsLetter(c)) {
             first_ = Upper(c);
             mode_ = Mode::Letter;
@@ -227,6 +240,24 @@ void Lexer::Byte(unsigned char c)
     case Mode::Quoted:
         if (c == '"')
             mode_ = Mode::Params;
+        return;
+    case Mode::Comment:
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            return;
+        if (c == '"') {
+            mode_ = Mode::Quoted;
+            return;
+        }
+        mode_ = Mode::CommentText;
+        Byte(c);
+        return;
+    case Mode::CommentText:
+        if (c == ';') {
+            EndCommand();
+        } else if (c == 27) {
+            EndCommand();
+            mode_ = Mode::Escape;
+        }
         return;
     case Mode::Label:
         if (c == s_.labels.terminator) {
@@ -282,6 +313,13 @@ void Lexer::Feed(const char* data, std::size_t size)
                 Params(*p++);
             continue;
         }
+        if (mode_ == Mode::Top && pcl_) {
+            const void* escape = std::memchr(p, 27, std::size_t(end - p));
+            p = escape ? static_cast<const unsigned char*>(escape) : end;
+            if (p < end)
+                Byte(*p++);
+            continue;
+        }
         if (mode_ == Mode::SkipBytes) {
             const std::uint64_t n = std::min<std::uint64_t>(skipCount_, std::uint64_t(end - p));
             p += n;
@@ -313,7 +351,13 @@ void Lexer::End()
     switch (mode_) {
     case Mode::Params:
     case Mode::Quoted:
+    case Mode::Comment:
+    case Mode::CommentText:
         EndCommand();
+        break;
+    case Mode::SkipBytes: // the data a PCL command announced is not all there
+        s_.Malformed();
+        s_.stats.dataPastEnd = true;
         break;
     case Mode::Label:
         d_.End(); // a label cut off by the end of the file is drawn

@@ -27,6 +27,8 @@ private:
         Letter,   // the first letter of a mnemonic was read
         Params,   // numeric parameters
         Quoted,   // a quoted string inside the parameters
+        Comment,  // CO: a quoted string, or text up to the terminator
+        CommentText,
         Label,    // label text up to the terminator
         Encoded,  // PE data
         Char,     // the character argument of DT and SM
@@ -48,6 +50,7 @@ private:
     State& s_;
     Dispatcher& d_;
     Mode mode_ = Mode::Top;
+    bool pcl_ = false; // after ESC%0A: PCL text and commands, up to ESC%0B or ESC%1B
     char first_ = 0;
     // The number being read.
     bool numberOpen_ = false;
@@ -59,6 +62,7 @@ private:
     bool labelOverflow_ = false;
     // PCL and plotter escapes.
     int escParamChar_ = 0;
+    int escGroup_ = 0;
     std::string escValue_;
     std::uint64_t skipCount_ = 0;
     std::size_t escLength_ = 0;

@@ -96,7 +96,7 @@ constexpr Command Commands[] = {
     {.name = "PP", .effect = Effect::Nothing},
     {.name = "QL", .effect = Effect::Nothing},
     {.name = "CR", .effect = Effect::Nothing},
-    {.name = "CO", .effect = Effect::Nothing},
+    {.name = "CO", .args = Args::Comment, .effect = Effect::Nothing},
     {.name = "PT", .effect = Effect::Nothing},
     {.name = "DC", .effect = Effect::Nothing},
     {.name = "DP", .effect = Effect::Nothing},
@@ -229,6 +229,8 @@ std::string ReadStats::Summary() const
         }
         text += ")";
     }
+    if (dataPastEnd)
+        text += "; the PCL data ran past the end of the file";
     return text;
 }
 

@@ -38,6 +38,7 @@ struct ReadStats {
     std::uint64_t unknown = 0;
     std::uint64_t malformed = 0;
     std::map<std::string, std::uint64_t> unknownNames; // the first few dozen kinds
+    bool dataPastEnd = false; // the data a PCL command announced ran past the end of the file
 
     // One line for stderr, or empty when nothing was skipped.
     std::string Summary() const;

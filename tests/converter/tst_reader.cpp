@@ -94,6 +94,8 @@ private slots:
     void symbolMode_data();
     void symbolMode();
     void wrapperEscapesAreSkipped();
+    void textThatIsNoCommands_data();
+    void textThatIsNoCommands();
     void skippedCommandsAreCounted();
     void pages();
     void noPicture();
@@ -441,6 +443,29 @@ void ReaderTest::wrapperEscapesAreSkipped()
     QCOMPARE(r.stats.unknown + r.stats.malformed, 0u);
 }
 
+// Rows: what comes between two lines, and is neither drawn nor counted as skipped.
+void ReaderTest::textThatIsNoCommands_data()
+{
+    QTest::addColumn<QByteArray>("between");
+    QTest::newRow("a comment without quotes, up to its terminator") << QByteArray("CO drawn PD5000,5000;");
+    QTest::newRow("a quoted comment, terminators and all") << QByteArray("CO \"not PD5000,5000; drawn\";");
+    QTest::newRow("PCL text after ESC%0A, up to ESC%0B") << QByteArray("\x1b%0APD5000,5000;\x1b%0B");
+    QTest::newRow("with PCL commands and data, up to ESC%1B")
+        << QByteArray("\x1b%0AText PD9,9\x1b&l1O\x1b*b3WPD;\x1b" "EPD5000,5000;\x1b%1B");
+    // ESC&p#X announces data; ESC&l#X is the number of copies, and no data follows.
+    QTest::newRow("the number of copies of PCL") << QByteArray("\x1b&l1X\x1b&l1O\x1b&p2XPD");
+}
+
+void ReaderTest::textThatIsNoCommands()
+{
+    QFETCH(QByteArray, between);
+    const ReadResult r =
+        ReadPlotBytes("IN;SP1;PA0,0;PD10,10;PU;" + between.toStdString() + "PU;PA100,100;PD110,110;");
+    QVERIFY2(r.error.empty(), r.error.c_str());
+    QCOMPARE(r.stats.unknown + r.stats.malformed, 0u);
+    QCOMPARE(Describe(r.picture.pages.at(0)), QString("0,0 10,10 | 100,100 110,110"));
+}
+
 void ReaderTest::skippedCommandsAreCounted()
 {
     const ReadResult r = ReadPlotBytes("IN;SP1;ZZ1,2;QQ;PA0,0;PD10;CI;PD10,10;SC5,5,0,1;PD20,20;");
@@ -529,7 +554,12 @@ void ReaderTest::hostileInput_data()
            });
     QTest::newRow("raster data announced beyond the end")
         << QByteArray("IN;SP1;PA0,0;PD1,1;\x1b*b999999999W")
-        << Check([](const ReadResult& r) { QVERIFY(r.error.empty()); });
+        << Check([](const ReadResult& r) {
+               QVERIFY(r.error.empty());
+               QCOMPARE(r.stats.malformed, 1u);
+               QVERIFY2(QString::fromStdString(r.stats.Summary()).contains("PCL data ran past the end of the file"),
+                        r.stats.Summary().c_str());
+           });
     QTest::newRow("a lone letter and binary noise")
         << QByteArray("IN;SP1;P\x01\xff\xfe;PA0,0;PD3,3;X")
         << Check([](const ReadResult& r) {
