@@ -327,12 +327,11 @@ void InputRelative(State& s)
     const std::size_t n = s.N();
     if (n == 2 || n == 4) {
         const double w = 10000, h = 7500;
+        const double dx = f.p2x - f.p1x, dy = f.p2y - f.p1y;
         f.p1x = s.P(0) / 100 * w;
         f.p1y = s.P(1) / 100 * h;
-        if (n == 4) {
-            f.p2x = s.P(2) / 100 * w;
-            f.p2y = s.P(3) / 100 * h;
-        }
+        f.p2x = n == 4 ? s.P(2) / 100 * w : f.p1x + dx; // P2 keeps its distance from P1
+        f.p2y = n == 4 ? s.P(3) / 100 * h : f.p1y + dy;
         Apart(f);
         f.UpdateScaling();
     } else {

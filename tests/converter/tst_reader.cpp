@@ -120,6 +120,8 @@ void ReaderTest::drawing_data()
                                 << "0,0 1000,1000 1000,0";
     QTest::newRow("isotropic scaling centres") << QByteArray("IN;SP1;IP0,0,2000,1000;SC0,10,0,10,1;PA0,0;PD10,10;")
                                                << "500,0 1500,1000";
+    QTest::newRow("IR with P1 alone moves P2 with it")
+        << QByteArray("IN;SP1;IR50,50;SC0,10,0,10;PA0,0;PD10,10;") << "5000,3750 15000,11250";
     QTest::newRow("rotation 90") << QByteArray("IN;SP1;RO90;PA0,0;PD100,0;") << "0,0 0,100";
     QTest::newRow("decimals and signs") << QByteArray("IN;SP1;PA-10.5,+20;PD.5,-1;") << "-10.5,20 0.5,-1";
     QTest::newRow("encoded polyline")
