@@ -29,6 +29,7 @@ enum class Args : std::uint8_t {
 enum class Effect : std::uint8_t {
     Drawn,    // carried out
     Nothing,  // understood, and there is nothing to draw (status, output, digitizing, media)
+    NotDrawn, // understood, and what it asks is not drawn: counted for the summary
 };
 
 struct Command {
@@ -120,6 +121,11 @@ void Slant(State& s);
 void ExtraSpace(State& s);
 void LabelOrigin(State& s);
 void CharacterPlot(State& s);
+void TextPath(State& s);
+void CharacterSet(State& s);
+void FontDefinition(State& s);
+void SelectStandard(State& s);
+void SelectAlternate(State& s);
 
 // Configuration and status (HpglConfig.cpp).
 void Initialize(State& s);

@@ -61,6 +61,13 @@ constexpr Command Commands[] = {
     {.name = "ES", .end = ExtraSpace},
     {.name = "LO", .end = LabelOrigin},
     {.name = "CP", .end = CharacterPlot},
+    {.name = "DV", .end = TextPath},
+    {.name = "CS", .end = CharacterSet},
+    {.name = "CA", .end = CharacterSet},
+    {.name = "SD", .end = FontDefinition},
+    {.name = "AD", .end = FontDefinition},
+    {.name = "SS", .end = SelectStandard},
+    {.name = "SA", .end = SelectAlternate},
     // Configuration and status.
     {.name = "IN", .end = Initialize},
     {.name = "DF", .end = DefaultValues},
@@ -81,12 +88,6 @@ constexpr Command Commands[] = {
     {.name = "AH", .end = AdvancePage},
     // Understood, and nothing to draw.
     {.name = "CT", .effect = Effect::Nothing},
-    {.name = "CS", .effect = Effect::Nothing},
-    {.name = "CA", .effect = Effect::Nothing},
-    {.name = "SA", .effect = Effect::Nothing},
-    {.name = "SS", .effect = Effect::Nothing},
-    {.name = "SD", .effect = Effect::Nothing},
-    {.name = "AD", .effect = Effect::Nothing},
     {.name = "TR", .effect = Effect::Nothing},
     {.name = "LA", .effect = Effect::Nothing},
     {.name = "UL", .effect = Effect::Nothing},
@@ -101,7 +102,6 @@ constexpr Command Commands[] = {
     {.name = "DC", .effect = Effect::Nothing},
     {.name = "DP", .effect = Effect::Nothing},
     {.name = "IM", .effect = Effect::Nothing},
-    {.name = "DV", .effect = Effect::Nothing},
     {.name = "CF", .effect = Effect::Nothing},
     {.name = "CC", .effect = Effect::Nothing},
     {.name = "CM", .effect = Effect::Nothing},
@@ -153,7 +153,24 @@ const std::array<const Command*, 26 * 26>& Index()
     return index;
 }
 
+// Counts a command by its name, for the first few dozen names.
+void CountName(std::map<std::string, std::uint64_t>& names, int mnemonic)
+{
+    const char name[3] = {char(mnemonic >> 8), char(mnemonic & 0xFF), 0};
+    auto it = names.find(name);
+    if (it != names.end())
+        ++it->second;
+    else if (names.size() < MaxUnknownNames)
+        names.emplace(name, 1);
+}
+
 } // namespace
+
+void State::NotDrawn()
+{
+    ++stats.notDrawn;
+    CountName(stats.notDrawnNames, command);
+}
 
 const Command* FindCommand(int mnemonic)
 {
@@ -186,16 +203,12 @@ void Dispatcher::End()
         return;
     }
     if (!command_) {
-        ReadStats& stats = s_.stats;
-        ++stats.unknown;
-        const char name[3] = {char(s_.command >> 8), char(s_.command & 0xFF), 0};
-        auto it = stats.unknownNames.find(name);
-        if (it != stats.unknownNames.end())
-            ++it->second;
-        else if (stats.unknownNames.size() < MaxUnknownNames)
-            stats.unknownNames.emplace(name, 1);
+        ++s_.stats.unknown;
+        CountName(s_.stats.unknownNames, s_.command);
         return;
     }
+    if (command_->effect == Effect::NotDrawn)
+        s_.NotDrawn();
     Line& line = s_.line;
     if (command_->restartsDash)
         line.dashTravel = 0;
@@ -212,25 +225,35 @@ void Dispatcher::End()
 
 } // namespace hpgl
 
+namespace {
+
+std::string Names(const std::map<std::string, std::uint64_t>& names)
+{
+    if (names.empty())
+        return {};
+    std::string text = " (";
+    for (const auto& [name, count] : names) {
+        if (text.size() > 2)
+            text += ", ";
+        text += name + " x" + std::to_string(count);
+    }
+    return text + ")";
+}
+
+} // namespace
+
 std::string ReadStats::Summary() const
 {
-    if (unknown == 0 && malformed == 0)
-        return {};
-    std::string text = "rastrexw: skipped " + std::to_string(unknown) + " unknown and " +
-                       std::to_string(malformed) + " malformed commands";
-    if (!unknownNames.empty()) {
-        text += " (";
-        bool first = true;
-        for (const auto& [name, count] : unknownNames) {
-            if (!first)
-                text += ", ";
-            first = false;
-            text += name + " x" + std::to_string(count);
-        }
-        text += ")";
-    }
+    std::string text;
+    auto part = [&](const std::string& more) { text += (text.empty() ? "rastrexw: " : "; ") + more; };
+    if (unknown > 0 || malformed > 0)
+        part("skipped " + std::to_string(unknown) + " unknown and " + std::to_string(malformed) +
+             " malformed commands" + Names(unknownNames));
     if (dataPastEnd)
-        text += "; the PCL data ran past the end of the file";
+        part("the PCL data ran past the end of the file");
+    if (notDrawn > 0)
+        part(std::to_string(notDrawn) + (notDrawn == 1 ? " command" : " commands") + " not drawn as asked" +
+             Names(notDrawnNames));
     return text;
 }
 

@@ -123,6 +123,11 @@ struct FillStyle {
     double shadePercent = 100;
 };
 
+// The character sets the stroke font draws: a label's bytes 32 to 126 are ASCII in each;
+// Roman-8 and ISO 8859-1 give the bytes from 160 their own characters, and Roman-8's
+// extensions (HP-GL's set 7) give the bytes 33 to 126 the characters of Roman-8's 161 to 254.
+enum class SymbolSet : std::uint8_t { Roman8, Roman8Extensions, Latin1, Ascii };
+
 struct Labels {
     double charWidth = 0.19 * 400, charHeight = 0.27 * 400; // plotter units
     bool charRelative = false;
@@ -138,6 +143,10 @@ struct Labels {
     bool terminatorPrinted = false; // DT's mode 0: printed, or carried out if a control code
     std::string buffered;           // BL's label, for PB
     int symbol = 0; // SM: the character drawn at each point, 0 for none
+    int path = 0;              // DV: quarter turns clockwise from the characters' direction
+    bool reverseLines = false; // DV: lines follow the other way
+    SymbolSet standard = SymbolSet::Roman8, alternate = SymbolSet::Roman8;
+    bool alternateSelected = false; // SA, or SO in a label; SS or SI go back
 };
 
 // The reader's whole state; one per file.
@@ -189,6 +198,7 @@ struct State {
 
     bool Recording() const { return options.page == 0 || options.page == pageIndex + 1; }
     void Malformed() { ++stats.malformed; }
+    void NotDrawn(); // the command is understood, and what it asks is not drawn
     void Fail(const std::string& why);
 
     // HpglConfig.cpp
@@ -237,6 +247,18 @@ struct State {
     void DrawSymbol();
     void CharSize(double& w, double& h) const;
     void Direction(double& ux, double& uy) const;
+    // How the characters of a label lie: their size, their direction and upright, the path
+    // they follow (DV) and where a line feed goes.
+    struct TextAxes {
+        double w = 0, h = 0;
+        double ux = 1, uy = 0;   // the characters' baseline, a unit vector (DI, DR)
+        double dx = 1, dy = 0;   // the text path, a unit vector
+        double step = 0;         // from one character to the next along the path
+        double gap = 0;          // of the last step, which the length of a line leaves out
+        double upx = 0, upy = 1; // against a line feed, a unit vector
+        double lineStep = 0;     // one line feed
+    };
+    TextAxes Axes() const;
 
 private:
     int inkPen_ = -1; // InkPen() for the pen and palette generation below
@@ -245,7 +267,7 @@ private:
     void DotsTo(double x, double y);
     void DrawClipped(double x, double y, double from);
     void AddSegment(double fx, double fy, double tx, double ty, double dashFrom);
-    double LineAlong(const std::string& text, std::size_t from, bool skipLineFeeds) const;
+    double LineAlong(const TextAxes& a, const std::string& text, std::size_t from, bool skipLineFeeds) const;
     void DrawText(const std::string& text, double& x, double& y, std::optional<double> firstAlong);
     void EncodedNumber(std::int64_t raw);
 };

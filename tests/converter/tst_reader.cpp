@@ -293,6 +293,17 @@ void ReaderTest::labelUsesTheStrokeFont()
     QCOMPARE(Pts(PointsOf(page, 0)), QString("1000,1000 1100,1200 1200,1000"));
     QCOMPARE(Pts(PointsOf(page, 2)), QString("1300,1000 1310,1000"));
 
+    // An accented letter is its letter and the accent above it; a set the font does not hold
+    // draws as Roman-8 and is counted.
+    const ReadResult e = ReadPlotBytes("IN;SP1;PA0,0;LBe\x03"), eAcute = ReadPlotBytes("IN;SP1;PA0,0;LB\xc5\x03");
+    QCOMPARE(eAcute.picture.pages[0].primitives.size(), e.picture.pages[0].primitives.size() + 1);
+    QVERIFY(Describe(eAcute.picture.pages[0]).startsWith(Describe(e.picture.pages[0]) + " | "));
+    QVERIFY(eAcute.picture.pages[0].bounds.maxY > e.picture.pages[0].bounds.maxY);
+    r = ReadPlotBytes("IN;SP1;CS33;PA0,0;LBA\x03");
+    QCOMPARE(r.stats.notDrawn, 1u);
+    QVERIFY2(QString::fromStdString(r.stats.Summary()).contains("1 command not drawn as asked (CS x1)"),
+             r.stats.Summary().c_str());
+
     // A terminator of the file's choice, a direction, and a label origin that centres.
     r = ReadPlotBytes("IN;SP1;DT#;DI0,1;SI0.5,0.5;PA0,0;LO5;LBIII#");
     QVERIFY2(r.error.empty(), r.error.c_str());
@@ -317,6 +328,21 @@ void ReaderTest::labelsDrawnAlike_data()
         QTest::newRow(qPrintable(QString("each line of a label by itself, ") + lo))
             << QByteArray(lo) + "LBfirst line\r\nshort\r\nlongest of the three\x03"
             << QByteArray(lo) + "LBfirst line\x03PA1000,600;LBshort\x03PA1000,200;LBlongest of the three\x03";
+    // DV: the path of the characters, a quarter turn at a time clockwise, and of the lines.
+    QTest::newRow("DV1 writes downwards") << QByteArray("DV1;LBAB\x03") << QByteArray("LBA\x03PA1000,600;LBB\x03");
+    QTest::newRow("DV2 writes back") << QByteArray("DV2;LBAB\x03") << QByteArray("LBA\x03PA700,1000;LBB\x03");
+    QTest::newRow("DV3 writes upwards") << QByteArray("DV3;LBAB\x03") << QByteArray("LBA\x03PA1000,1400;LBB\x03");
+    QTest::newRow("downwards, the next line is to the left")
+        << QByteArray("DV1;LBA\r\nB\x03") << QByteArray("LBA\x03PA700,1000;LBB\x03");
+    QTest::newRow("DV0,1 puts the next line above")
+        << QByteArray("DV0,1;LBA\r\nB\x03") << QByteArray("LBA\x03PA1000,1400;LBB\x03");
+    // Character sets: Roman-8 unless SD, AD, CS or CA say otherwise; SO and SI in a label, SA
+    // and SS between labels switch to the alternate set and back.
+    QTest::newRow("Roman-8 at the start") << QByteArray("LB\xc5\x03") << QByteArray("SD1,14;LB\xe9\x03");
+    QTest::newRow("CS7 reads 7-bit codes as Roman-8's upper half") << QByteArray("CS7;LBE\x03") << QByteArray("LB\xc5\x03");
+    QTest::newRow("SO and SI") << QByteArray("CA7;LB\x0e" "E\x0f" "E\x03") << QByteArray("LB\xc5" "E\x03");
+    QTest::newRow("SA and SS") << QByteArray("AD1,14;SA;LB\xe9\x03SS;LB\xe9\x03") << QByteArray("LB\xc5\x03LB\xe9\x03");
+    QTest::newRow("DF goes back to Roman-8") << QByteArray("SD1,14;DF;SI0.5,0.5;LB\xc5\x03") << QByteArray("LB\xc5\x03");
     QTest::newRow("under the terminator of DT")
         << QByteArray("DT*;BLkept*PA0,0;PB;") << QByteArray("PA0,0;LBkept\x03");
 }
