@@ -363,7 +363,7 @@ bool WritePostScriptPage(const Sheet& sheet, const Style& style, const Switches&
                 lastWidth = w;
             }
             if (prim.LineType() > 0) {
-                std::string dash = "[" + Nums(DashLengthsMm(prim.LineType(), params.param1, widthMm), 72 / 25.4) +
+                std::string dash = "[" + Nums(DashLengthsMm(DashPartsOf(*sheet.page, prim, params), params.param1, widthMm), 72 / 25.4) +
                                    "] " + Num(params.param2 / 25.4 * 72) + " setdash\n";
                 if (dash != lastDash) {
                     // Dashes end flat, as the toolkit paints them.
@@ -618,15 +618,15 @@ std::string WriteHpgl(const std::vector<Sheet>& sheets, const Style& style, cons
                 }
                 // HP-GL/2 has line types 1 to 8 and lengths in mm; HP-GL has types 1 to 6 and
                 // lengths of up to the whole diagonal. Neither can start a pattern part of the way
-                // in: such strokes are drawn as their dashes, unless they are too many to draw one
+                // in, nor has the patterns of UL: such strokes are drawn as their dashes, unless they are too many to draw one
                 // by one; then the nearest line type stands in (HP-GL's highest for its higher ones).
                 const int type = std::min(prim.LineType(), HighestLineType);
                 const double length = std::max(0.1, double(params.param1));
                 const double lead = std::fmod(std::max(0.0, double(params.param2)), length);
                 const bool inStep = std::min(lead, length - lead) <= 0.001;
-                if (!inStep || (!two && (type > HighestHpglLineType || length > 100 * mmPerPercent))) {
+                if (!inStep || params.pattern || (!two && (type > HighestHpglLineType || length > 100 * mmPerPercent))) {
                     std::vector<double> inches;
-                    for (double mm : DashLengthsMm(type, length, StrokeWidthMm(prim, style)))
+                    for (double mm : DashLengthsMm(DashPartsOf(*sheet.page, prim, params), length, StrokeWidthMm(prim, style)))
                         inches.push_back(mm / 25.4);
                     if (const auto pieces = DashPieces(pts, inches, params.param2 / 25.4, 100000)) {
                         setLineType({});
@@ -712,7 +712,7 @@ std::string WriteSvg(const Sheet& sheet, const Style& style, Output& out)
             text += "<polyline stroke=\"" + colour(style.pens[prim.pen].colour) + "\" stroke-width=\"" + Num(widthMm);
             if (prim.LineType() > 0)
                 text += "\" stroke-linecap=\"butt\" stroke-dasharray=\"" +
-                        Nums(DashLengthsMm(prim.LineType(), params.param1, widthMm), 1) + "\" stroke-dashoffset=\"" +
+                        Nums(DashLengthsMm(DashPartsOf(*sheet.page, prim, params), params.param1, widthMm), 1) + "\" stroke-dashoffset=\"" +
                         Num(params.param2);
             text += "\" points=\"";
             for (std::size_t i = 0; i < pts.size(); ++i) {

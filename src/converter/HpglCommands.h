@@ -132,6 +132,7 @@ void Initialize(State& s);
 void DefaultValues(State& s);
 void SelectPen(State& s);
 void LineTypeCommand(State& s);
+void UserLineType(State& s);
 void PenWidth(State& s);
 void WidthUnits(State& s);
 void PenColour(State& s);

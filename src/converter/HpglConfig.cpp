@@ -140,6 +140,9 @@ void State::Defaults()
     line.saved.reset();
     line.patternLength = 4;
     line.patternMm = false;
+    for (auto& parts : line.userPatterns)
+        parts.clear();
+    ++line.userGeneration;
     fill = FillStyle{};
     chordFile = -1;
     const double startX = labels.startX, startY = labels.startY; // where a carriage return goes stays
@@ -225,6 +228,46 @@ void LineTypeCommand(State& s)
             l.patternMm = n > 2 && s.P(2) == 1;
         }
     }
+}
+
+// UL: a line type's pattern, as the lengths of its dashes and gaps in parts of the whole
+// (starting with a dash); without them, the type's own again, and without a type, every one.
+void UserLineType(State& s)
+{
+    Line& l = s.line;
+    const std::size_t n = s.N();
+    ++l.userGeneration;
+    if (n == 0) {
+        for (auto& parts : l.userPatterns)
+            parts.clear();
+        return;
+    }
+    const int type = int(std::fabs(s.P(0)));
+    if (type < 1 || type > 8 || n > 21) {
+        s.Malformed();
+        return;
+    }
+    std::vector<double>& parts = l.userPatterns[std::size_t(type)];
+    parts.clear();
+    double total = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (s.P(i) < 0) {
+            s.Malformed();
+            parts.clear();
+            return;
+        }
+        total += s.P(i);
+    }
+    if (n == 1)
+        return;
+    if (!(total > 0)) {
+        s.Malformed();
+        return;
+    }
+    for (std::size_t i = 1; i < n; ++i)
+        parts.push_back(s.P(i) / total);
+    if (parts.size() % 2 != 0)
+        parts.push_back(0); // the last dash runs on into the first
 }
 
 void PenWidth(State& s)

@@ -226,7 +226,8 @@ void State::AddSegment(double fx, double fy, double tx, double ty, double dashFr
                 length = whole / std::max(1.0, std::round(whole / length));
             }
             const double start = dashFrom > 0 && length > 0 ? std::fmod(dashFrom / UnitsPerMm, length) : 0;
-            current.params.push_back({std::uint32_t(current.primitives.size()), float(length), float(start)});
+            current.params.push_back(
+                {std::uint32_t(current.primitives.size()), float(length), float(start), UserPattern(StrokeType())});
         }
         p.first = std::uint32_t(current.points.size());
         p.count = 1;
@@ -247,6 +248,20 @@ void State::AddSegment(double fx, double fy, double tx, double ty, double dashFr
     current.bounds.Add(to);
     ++current.primitives.back().count;
     ++totalPoints;
+}
+
+// The pattern UL gave a line type, as 1 + its index among the page's patterns; 0 for none.
+std::uint16_t State::UserPattern(int type)
+{
+    const std::vector<double>& parts = line.userPatterns[std::size_t(type)];
+    if (parts.empty())
+        return 0;
+    PagePattern& known = pagePatterns_[std::size_t(type)];
+    if (known.page != pageIndex || known.generation != line.userGeneration) {
+        current.patterns.push_back(parts);
+        known = {pageIndex, line.userGeneration, std::uint16_t(current.patterns.size())};
+    }
+    return known.index;
 }
 
 // A segment of a path in plotter units: into the polygon buffer in polygon mode, onto the

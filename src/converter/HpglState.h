@@ -98,6 +98,9 @@ struct Line {
     // pattern over to the next line, also after the pen was lifted; the commands that change
     // the line or the coordinates start it afresh.
     double dashTravel = 0;
+    // UL: the patterns of line types 1 to 8 as on and off parts of the whole; empty: the type's own.
+    std::array<std::vector<double>, 9> userPatterns;
+    std::uint32_t userGeneration = 0; // changes with every UL
 };
 
 // The file's palette: NP's number of pens and the colours PC gave them, and which pens of the
@@ -261,6 +264,14 @@ struct State {
     TextAxes Axes() const;
 
 private:
+    // The page's pattern of each line type UL set, for the page and the UL they were made for.
+    struct PagePattern {
+        int page = -1;
+        std::uint32_t generation = 0;
+        std::uint16_t index = 0;
+    };
+    std::array<PagePattern, 9> pagePatterns_;
+    std::uint16_t UserPattern(int type);
     int inkPen_ = -1; // InkPen() for the pen and palette generation below
     int inkPenOf_ = -1;
     std::uint32_t inkGeneration_ = 0;

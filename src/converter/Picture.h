@@ -71,12 +71,14 @@ struct PrimParams {
     std::uint32_t index = 0; // of the primitive
     float param1 = 0;        // strokes: pattern length in mm; fills: spacing in mm or shade %
     float param2 = 0;        // strokes: mm into the pattern where the stroke starts; fills: hatch angle in degrees
+    std::uint16_t pattern = 0; // strokes: 1 + the index of the page's own pattern (UL), 0: the line type's
 };
 
 struct Page {
     std::vector<Primitive> primitives;
     std::vector<PointF> points;
     std::vector<PrimParams> params; // in the order of their primitives
+    std::vector<std::vector<double>> patterns; // UL's dash patterns: on and off parts of the whole
     Bounds bounds; // of every point, widened by nothing: line widths are the renderer's
 
     bool Empty() const { return primitives.empty(); }

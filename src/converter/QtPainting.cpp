@@ -23,6 +23,7 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
 
     int lastPen = -1, lastType = -1;
     float lastWidth = -2, lastPattern = -1, lastOffset = -1;
+    int lastUserPattern = -1;
     std::vector<double> hairDashes; // a dashed line of a pixel or less: its dashes in pixels
     double hairOffset = 0;
     std::vector<QPointF> pieceBuffer;
@@ -50,12 +51,12 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
             const PrimParams dash = prim.LineType() > 0 ? page.ParamsOf(index) : PrimParams{};
             const float pattern = dash.param1, offset = dash.param2;
             if (prim.pen != lastPen || prim.width != lastWidth || prim.LineType() != lastType || pattern != lastPattern ||
-                offset != lastOffset) {
+                offset != lastOffset || dash.pattern != lastUserPattern) {
                 const double w = widthPx(prim);
                 QPen pen(ToQColor(ps.colour), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
                 hairDashes.clear();
                 if (prim.LineType() > 0) {
-                    const std::vector<double> lengths = DashLengthsMm(prim.LineType(), pattern, w / pixelsPerMm);
+                    const std::vector<double> lengths = DashLengthsMm(DashPartsOf(page, prim, dash), pattern, w / pixelsPerMm);
                     pen.setCapStyle(Qt::FlatCap);
                     if (w <= 1) {
                         // The toolkit dashes lines of a pixel or less along x or y, not along the
@@ -78,6 +79,7 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
                 lastType = prim.LineType();
                 lastPattern = pattern;
                 lastOffset = offset;
+                lastUserPattern = dash.pattern;
             }
             setMode(ps.translucent);
             buffer.resize(prim.count);

@@ -441,11 +441,18 @@ const std::vector<double>& DashOf(int lineType)
     return patterns[std::clamp(lineType, 0, HighestLineType)];
 }
 
-std::vector<double> DashLengthsMm(int lineType, double patternMm, double widthMm)
+const std::vector<double>& DashPartsOf(const Page& page, const Primitive& prim, const PrimParams& params)
+{
+    if (params.pattern > 0 && params.pattern <= page.patterns.size())
+        return page.patterns[params.pattern - 1u];
+    return DashOf(prim.LineType());
+}
+
+std::vector<double> DashLengthsMm(const std::vector<double>& parts, double patternMm, double widthMm)
 {
     const double length = std::max(0.1, patternMm);
     std::vector<double> lengths;
-    for (double part : DashOf(lineType))
+    for (double part : parts)
         lengths.push_back(part * length);
     // Dashes have flat ends, so a dot of no length would not show: it is as long as the line
     // is wide, as a pen leaves it, and the gap after it gives up that much.

@@ -80,10 +80,17 @@ double StrokeWidthMm(const Primitive& prim, const Style& style);
 constexpr int HighestLineType = 8;
 const std::vector<double>& DashOf(int lineType);
 
+// The on and off parts of a dashed stroke's pattern: the page's own (UL's), else its line type's.
+const std::vector<double>& DashPartsOf(const Page& page, const Primitive& prim, const PrimParams& params);
+
 // A dashed stroke's on and off lengths in mm, as every renderer and writer draws them: the
-// line type's parts of a pattern `patternMm` long (at least 0.1 mm), a dot as long as the
-// line is wide, none shorter than a hundredth of the line's width.
-std::vector<double> DashLengthsMm(int lineType, double patternMm, double widthMm);
+// parts of a pattern `patternMm` long (at least 0.1 mm), a dot as long as the line is wide,
+// none shorter than a hundredth of the line's width.
+std::vector<double> DashLengthsMm(const std::vector<double>& parts, double patternMm, double widthMm);
+inline std::vector<double> DashLengthsMm(int lineType, double patternMm, double widthMm)
+{
+    return DashLengthsMm(DashOf(lineType), patternMm, widthMm);
+}
 
 // The on parts of a dash pattern along a polyline, each as the points it runs through;
 // `lengths` are the pattern's on and off lengths and `start` how far into them the polyline

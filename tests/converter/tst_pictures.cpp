@@ -114,6 +114,12 @@ void PicturesTest::inkAndPaper_data()
         << QByteArray("SP1;PA5000,5000;EW-2000,0,90;") << Points{{3000, 5000}, {5000, 3000}}
         << Points{{7000, 5000}, {5000, 7000}} << Colours{};
 
+    // UL gives a line type a pattern of its own: type 1, dots by default, as dashes of half
+    // its 20 mm (787 plotter units).
+    QTest::newRow("a line type of UL")
+        << QByteArray("UL1,50,50;LT1,20,1;PW0.3;PU0,5000;PD10000,5000;") << Points{{200, 5000}, {1000, 5000}}
+        << Points{{600, 5000}} << Colours{};
+
     // Pen 0 is white and draws nothing, unless PC gives it a colour.
     QTest::newRow("pen 0 with a colour of PC fills")
         << QByteArray("PC0,255,0,0;SP0;PA2000,2000;PM0;PD6000,2000,6000,6000;PM2;FP;")

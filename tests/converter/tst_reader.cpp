@@ -86,6 +86,7 @@ private slots:
     void lineTypeKeepsItsPattern();
     void whatLineTypesDraw_data();
     void whatLineTypesDraw();
+    void userLineTypes();
     void labelUsesTheStrokeFont();
     void labelsDrawnAlike_data();
     void labelsDrawnAlike();
@@ -196,6 +197,27 @@ void ReaderTest::whatLineTypesDraw()
     const ReadResult r = ReadPlotBytes("IN;SP1;" + hpgl.toStdString());
     QVERIFY2(r.error.empty(), r.error.c_str());
     QCOMPARE(Describe(r.picture.pages.at(0), true), primitives);
+}
+
+// UL: a line type's own pattern, in parts of the whole, for the strokes drawn after it.
+void ReaderTest::userLineTypes()
+{
+    ReadResult r = ReadPlotBytes("IN;SP1;UL2,20,30,10,40;LT2,10,1;PA0,0;PD1000,0;UL2,1,1,2;PU;PD2000,0;UL2;PU;PD3000,0;"
+                                 "UL9,1,1;UL2,1,-1;");
+    QVERIFY2(r.error.empty(), r.error.c_str());
+    QCOMPARE(r.stats.malformed, 2u); // type 9, and a negative length
+    const Page& page = r.picture.pages[0];
+    QCOMPARE(page.primitives.size(), std::size_t(3));
+    auto lengths = [&](std::uint32_t i) {
+        QStringList mm;
+        for (double l : DashLengthsMm(DashPartsOf(page, page.primitives[i], page.ParamsOf(i)), page.ParamsOf(i).param1, 0.1))
+            mm << QString::number(l, 'f', 2);
+        return mm.join(' ');
+    };
+    QCOMPARE(lengths(0), QString("2.00 3.00 1.00 4.00"));
+    QCOMPARE(lengths(1), QString("2.50 2.50 5.00 0.00")); // an odd number: the last dash runs into the first
+    QCOMPARE(lengths(2), QString("5.00 5.00"));           // type 2's own again
+    QCOMPARE(page.patterns.size(), std::size_t(2));
 }
 
 void ReaderTest::lineTypeKeepsItsPattern()
