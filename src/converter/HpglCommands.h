@@ -133,6 +133,7 @@ void DefaultValues(State& s);
 void SelectPen(State& s);
 void LineTypeCommand(State& s);
 void UserLineType(State& s);
+void LineAttributes(State& s);
 void PenWidth(State& s);
 void WidthUnits(State& s);
 void PenColour(State& s);

@@ -143,6 +143,9 @@ void State::Defaults()
     for (auto& parts : line.userPatterns)
         parts.clear();
     ++line.userGeneration;
+    line.cap = LineCap::Default;
+    line.join = LineJoin::Default;
+    line.miterLimit = 5;
     fill = FillStyle{};
     chordFile = -1;
     const double startX = labels.startX, startY = labels.startY; // where a carriage return goes stays
@@ -268,6 +271,46 @@ void UserLineType(State& s)
         parts.push_back(s.P(i) / total);
     if (parts.size() % 2 != 0)
         parts.push_back(0); // the last dash runs on into the first
+}
+
+// LA: pairs of a kind and a value: the ends of strokes (1: butt, 2: square, 3: triangular,
+// 4: round), their corners (1 and 2: mitered, 3: triangular, 4: round, 5: beveled, 6: none) and
+// the miter limit (3). Triangular ends and corners are drawn round, and no corner as beveled.
+// Without parameters the ends and corners are round again, as a pen draws them.
+void LineAttributes(State& s)
+{
+    s.EndStroke();
+    Line& l = s.line;
+    if (s.N() == 0) {
+        l.cap = LineCap::Default;
+        l.join = LineJoin::Default;
+        l.miterLimit = 5;
+        return;
+    }
+    if (s.N() % 2 != 0) {
+        s.Malformed();
+        return;
+    }
+    bool drawn = true;
+    for (std::size_t i = 0; i < s.N(); i += 2) {
+        const int kind = int(s.P(i)), value = int(s.P(i + 1));
+        if (kind == 1 && value >= 1 && value <= 4) {
+            static constexpr LineCap caps[] = {LineCap::Butt, LineCap::Square, LineCap::Round, LineCap::Round};
+            l.cap = caps[value - 1];
+            drawn = drawn && value != 3;
+        } else if (kind == 2 && value >= 1 && value <= 6) {
+            static constexpr LineJoin joins[] = {LineJoin::Miter, LineJoin::Miter, LineJoin::Round,
+                                                 LineJoin::Round, LineJoin::Bevel, LineJoin::Bevel};
+            l.join = joins[value - 1];
+            drawn = drawn && value != 3 && value != 6;
+        } else if (kind == 3 && s.P(i + 1) >= 1) {
+            l.miterLimit = s.P(i + 1);
+        } else {
+            s.Malformed();
+        }
+    }
+    if (!drawn)
+        s.NotDrawn();
 }
 
 void PenWidth(State& s)

@@ -217,17 +217,24 @@ void State::AddSegment(double fx, double fy, double tx, double ty, double dashFr
         p.kind = PrimKind::Stroke;
         p.pen = std::uint8_t(InkPen());
         p.width = float(CurrentWidthMm());
-        p.mode = std::uint8_t(StrokeType());
-        if (StrokeType() > 0) {
-            double length = PatternLengthMm();
-            if (adapted && length > 0) {
-                // As many whole patterns as come nearest to the asked length.
-                const double whole = line.vectorLength / UnitsPerMm;
-                length = whole / std::max(1.0, std::round(whole / length));
+        // Labels and symbols are drawn with round ends and corners, as a pen draws them.
+        p.SetStroke(StrokeType(), inLabel ? LineCap::Default : line.cap, inLabel ? LineJoin::Default : line.join);
+        if (p.HasParams()) {
+            PrimParams params{std::uint32_t(current.primitives.size())};
+            if (StrokeType() > 0) {
+                double length = PatternLengthMm();
+                if (adapted && length > 0) {
+                    // As many whole patterns as come nearest to the asked length.
+                    const double whole = line.vectorLength / UnitsPerMm;
+                    length = whole / std::max(1.0, std::round(whole / length));
+                }
+                params.param1 = float(length);
+                params.param2 = float(dashFrom > 0 && length > 0 ? std::fmod(dashFrom / UnitsPerMm, length) : 0);
+                params.pattern = UserPattern(StrokeType());
             }
-            const double start = dashFrom > 0 && length > 0 ? std::fmod(dashFrom / UnitsPerMm, length) : 0;
-            current.params.push_back(
-                {std::uint32_t(current.primitives.size()), float(length), float(start), UserPattern(StrokeType())});
+            if (p.Join() == LineJoin::Miter)
+                params.miter = std::uint16_t(std::lround(std::clamp(line.miterLimit, 1.0, 6553.0) * 10));
+            current.params.push_back(params);
         }
         p.first = std::uint32_t(current.points.size());
         p.count = 1;

@@ -74,6 +74,7 @@ constexpr Command Commands[] = {
     {.name = "SP", .end = SelectPen, .restartsDash = true},
     {.name = "LT", .end = LineTypeCommand},
     {.name = "UL", .end = UserLineType},
+    {.name = "LA", .end = LineAttributes},
     {.name = "PW", .end = PenWidth, .restartsDash = true},
     {.name = "WU", .end = WidthUnits, .restartsDash = true},
     {.name = "PC", .end = PenColour},
@@ -90,7 +91,6 @@ constexpr Command Commands[] = {
     // Understood, and nothing to draw.
     {.name = "CT", .effect = Effect::Nothing},
     {.name = "TR", .effect = Effect::Nothing},
-    {.name = "LA", .effect = Effect::Nothing},
     {.name = "VS", .effect = Effect::Nothing},
     {.name = "FS", .effect = Effect::Nothing},
     {.name = "MC", .effect = Effect::Nothing},

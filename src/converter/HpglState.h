@@ -98,6 +98,10 @@ struct Line {
     // pattern over to the next line, also after the pen was lifted; the commands that change
     // the line or the coordinates start it afresh.
     double dashTravel = 0;
+    // LA: the ends and corners of strokes.
+    LineCap cap = LineCap::Default;
+    LineJoin join = LineJoin::Default;
+    double miterLimit = 5;
     // UL: the patterns of line types 1 to 8 as on and off parts of the whole; empty: the type's own.
     std::array<std::vector<double>, 9> userPatterns;
     std::uint32_t userGeneration = 0; // changes with every UL

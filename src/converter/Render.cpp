@@ -536,7 +536,7 @@ bool NeedsPainting(const Page& page, bool boxWindow)
     if (boxWindow)
         return true;
     for (const Primitive& prim : page.primitives)
-        if (prim.kind != PrimKind::Stroke || prim.LineType() != 0)
+        if (!DrawnDirectly(prim))
             return true;
     return false;
 }
@@ -616,7 +616,7 @@ void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, int b, 
         if (reach[i].first > b || reach[i].last < b)
             continue;
         const Primitive& prim = page.primitives[i];
-        if (prim.kind != PrimKind::Stroke || prim.LineType() != 0) {
+        if (!DrawnDirectly(prim)) {
             run.push_back(std::uint32_t(i));
             if (run.size() >= 4096)
                 flush();

@@ -120,6 +120,20 @@ void PicturesTest::inkAndPaper_data()
         << QByteArray("UL1,50,50;LT1,20,1;PW0.3;PU0,5000;PD10000,5000;") << Points{{200, 5000}, {1000, 5000}}
         << Points{{600, 5000}} << Colours{};
 
+    // LA: the ends and corners of a line 10 mm wide (197 plotter units either side), by
+    // default round as a pen draws them; a corner at 8000,2000.
+    const QByteArray line = "PW10;PU2000,5000;PD8000,5000;", corner = "PW10;PU2000,2000;PD8000,2000,8000,8000;";
+    QTest::newRow("round ends") << line << Points{{8150, 5000}} << Points{{8180, 5180}} << Colours{};
+    QTest::newRow("LA1,1: butt ends") << "LA1,1;" + line << Points{{7900, 5000}} << Points{{8150, 5000}} << Colours{};
+    QTest::newRow("LA1,2: square ends") << "LA1,2;" + line << Points{{8150, 5000}, {8180, 5180}} << Points{} << Colours{};
+    QTest::newRow("round corners") << corner << Points{{8120, 1880}} << Points{{8180, 1820}} << Colours{};
+    QTest::newRow("LA2,1: mitered corners") << "LA2,1;" + corner << Points{{8180, 1820}} << Points{} << Colours{};
+    QTest::newRow("LA2,5: beveled corners") << "LA2,5;" + corner << Points{} << Points{{8140, 1860}} << Colours{};
+    QTest::newRow("beveled beyond the miter limit")
+        << "LA2,1,3,1.2;" + corner << Points{} << Points{{8140, 1860}} << Colours{};
+    QTest::newRow("LA; goes back to round")
+        << "LA2,1,1,1;LA;" + corner << Points{{8120, 1880}} << Points{{8180, 1820}} << Colours{};
+
     // Pen 0 is white and draws nothing, unless PC gives it a colour.
     QTest::newRow("pen 0 with a colour of PC fills")
         << QByteArray("PC0,255,0,0;SP0;PA2000,2000;PM0;PD6000,2000,6000,6000;PM2;FP;")
