@@ -4,6 +4,7 @@
 #include "converter/HpglCommands.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace rastrex::hpgl {
 
@@ -148,6 +149,7 @@ void State::Defaults()
     line.miterLimit = 5;
     fill = FillStyle{};
     chordFile = -1;
+    chordDeviation = false;
     const double startX = labels.startX, startY = labels.startY; // where a carriage return goes stays
     labels = Labels{};
     labels.startX = startX;
@@ -165,13 +167,17 @@ void State::Initialise()
     frame.p2y = 7500;
     Defaults();
     std::fill(line.penWidth.begin(), line.penWidth.end(), -1.0);
+    std::fill(std::begin(palette.black), std::end(palette.black), 0.0);
+    std::fill(std::begin(palette.white), std::end(palette.white), 255.0);
     penDown = false;
     MoveTo(0, 0);
     labels.startX = labels.startY = 0;
 }
 
-double State::ChordAngle(double given) const
+double State::ChordAngle(double given, double radius) const
 {
+    if (chordDeviation && given > 0)
+        given = given >= radius ? 180 : 2 * std::acos(1 - given / radius) * 180 / std::numbers::pi;
     double c = given > 0 ? given : (chordFile > 0 ? chordFile : options.chordDefault);
     c = std::clamp(c, std::max(0.1, options.chordMin), std::max(options.chordMin, options.chordMax));
     return std::clamp(c, 0.1, 180.0);
@@ -356,12 +362,55 @@ void PenColour(State& s)
         return;
     }
     if (n >= 4) {
-        auto c = [&](double v) { return std::uint8_t(std::clamp(v, 0.0, 255.0)); };
-        palette.colour[std::size_t(p)] = {c(s.P(1)), c(s.P(2)), c(s.P(3))};
+        // In parts of the range CR gave, from its black to its white.
+        auto c = [&](int k) {
+            const double v = (s.P(1 + std::size_t(k)) - palette.black[k]) / (palette.white[k] - palette.black[k]) * 255;
+            return std::uint8_t(std::clamp(v, 0.0, 255.0));
+        };
+        palette.colour[std::size_t(p)] = {c(0), c(1), c(2)};
     } else {
         palette.colour[std::size_t(p)] = DefaultPenColour(p);
     }
     palette.set[std::size_t(p)] = true;
+}
+
+// CR: the numbers of PC that mean black and white, for red, green and blue.
+void ColourRange(State& s)
+{
+    Palette& palette = s.palette;
+    if (s.N() == 0) {
+        for (int k = 0; k < 3; ++k) {
+            palette.black[k] = 0;
+            palette.white[k] = 255;
+        }
+        return;
+    }
+    if (s.N() != 6 || s.P(0) == s.P(1) || s.P(2) == s.P(3) || s.P(4) == s.P(5)) {
+        s.Malformed();
+        return;
+    }
+    for (int k = 0; k < 3; ++k) {
+        palette.black[k] = s.P(2 * std::size_t(k));
+        palette.white[k] = s.P(2 * std::size_t(k) + 1);
+    }
+}
+
+// CT: the chords of arcs given as angles (0) or as distances from the arc (1).
+void ChordTolerance(State& s)
+{
+    const int mode = s.N() ? int(s.P(0)) : 0;
+    if (mode != 0 && mode != 1) {
+        s.Malformed();
+        return;
+    }
+    s.chordDeviation = mode == 1;
+}
+
+// A command whose default (0) is drawn as it is, and whose other modes are not.
+void NotDrawnUnlessZero(State& s)
+{
+    if (std::any_of(s.params.begin(), s.params.end(), [](double v) { return v != 0; }))
+        s.NotDrawn();
 }
 
 // NP: the number of pens in the palette; a pen beyond it draws in the colour of one within.

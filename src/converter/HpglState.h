@@ -115,6 +115,7 @@ struct Palette {
     std::array<bool, PenCount> set{};
     std::array<std::int16_t, PenCount> owner; // the file's pen a pen of the picture stands for, -1: none yet
     std::uint32_t generation = 0;             // changes with every PC and NP
+    double black[3] = {0, 0, 0}, white[3] = {255, 255, 255}; // CR: what PC's numbers reach from and to
     Palette() { owner.fill(-1); }
 
     // The pen within the palette whose colour a pen takes.
@@ -184,6 +185,7 @@ struct State {
     FillStyle fill;
     Labels labels;
     double chordFile = -1;
+    bool chordDeviation = false; // CT1: the chord of an arc is given as its distance from the arc
     // The window that cuts what is drawn: IW's soft-clip window within PS's hard-clip limits,
     // in the plotter units of the pen's position (before RO turns them), so that the window
     // turns with the drawing as P1 and P2 do.
@@ -215,7 +217,9 @@ struct State {
     void EndPalette(); // the colours of the pens that never drew, for the picture
     void Defaults();
     void Initialise();
-    double ChordAngle(double given) const;
+    // The angle of an arc's chords, in degrees: the one given (or under CT1, the one of the
+    // deviation given for the radius), else the default, kept within the options' bounds.
+    double ChordAngle(double given, double radius) const;
 
     // HpglPage.cpp: strokes and fills onto the page, cut by the soft-clip window.
     PointF Emit(double x, double y) const;

@@ -29,7 +29,7 @@ void Arc(State& s, double cxUser, double cyUser, double sweep, double chordGiven
     const double ux = f.ToUserX(s.penX), uy = f.ToUserY(s.penY);
     const double radius = std::hypot(ux - cxUser, uy - cyUser);
     const double a0 = std::atan2(uy - cyUser, ux - cxUser) * 180 / Pi;
-    const double chord = s.ChordAngle(chordGiven);
+    const double chord = s.ChordAngle(chordGiven, radius);
     bool firstPoint = true;
     ArcPoints(cxUser, cyUser, radius, a0, sweep, chord, [&](double x, double y) {
         if (firstPoint) {
@@ -61,7 +61,7 @@ std::vector<PointF> WedgeRing(const State& s, double radius, double start, doubl
     const double cx = f.ToUserX(s.penX), cy = f.ToUserY(s.penY);
     std::vector<PointF> ring;
     ring.push_back({float(s.penX), float(s.penY)});
-    ArcPoints(cx, cy, radius, start, sweep, s.ChordAngle(chordGiven), [&](double x, double y) {
+    ArcPoints(cx, cy, radius, start, sweep, s.ChordAngle(chordGiven, radius), [&](double x, double y) {
         ring.push_back({float(f.ToPlotterX(x)), float(f.ToPlotterY(y))});
     });
     return ring;
@@ -232,7 +232,7 @@ void Circle(State& s)
         return;
     }
     const double cx = s.frame.ToUserX(s.penX), cy = s.frame.ToUserY(s.penY);
-    auto ring = CircleRing(s, cx, cy, std::fabs(s.P(0)), s.ChordAngle(n > 1 ? s.P(1) : -1));
+    auto ring = CircleRing(s, cx, cy, std::fabs(s.P(0)), s.ChordAngle(n > 1 ? s.P(1) : -1, std::fabs(s.P(0))));
     const double x = s.penX, y = s.penY;
     if (s.polygonMode)
         s.polygon.push_back({std::move(ring)});
@@ -386,6 +386,8 @@ void FillTypeCommand(State& s)
     FillStyle& f = s.fill;
     if (t == 1 || t == 2 || t == 11 || t == 21 || t == 22) {
         f.type = FillType::Solid;
+        if (t > 2)
+            s.NotDrawn(); // raster and PCL patterns are filled solid
     } else if (t == 3 || t == 4) {
         f.type = t == 3 ? FillType::Hatch : FillType::CrossHatch;
         if (n > 1 && s.P(1) > 0)

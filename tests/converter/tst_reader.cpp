@@ -249,6 +249,10 @@ void ReaderTest::fillsAndCircles()
     r = ReadPlotBytes("IN;SP1;PA0,0;CI100,2;", fine);
     QCOMPARE(r.picture.pages[0].primitives[0].count, 73u);
 
+    // CT1: the chord given as its distance from the arc, 13.4 units from one of 1000: 18.8 degrees.
+    r = ReadPlotBytes("IN;SP1;CT1;PA0,0;CI1000,13.4;");
+    QCOMPARE(r.picture.pages[0].primitives[0].count, 21u);
+
     // Rectangles and polygons fill; the rings of one polygon stay together.
     r = ReadPlotBytes("IN;SP2;PA0,0;RA100,50;PA0,0;PM0;PD300,0,300,300,0,300;PM1;PU100,100;PD200,100,200,200;PM2;FP;EP;");
     QVERIFY(r.error.empty());
@@ -291,6 +295,10 @@ void ReaderTest::palette()
     const Style style = ResolveStyle(r.picture, ParseSwitches("/FV%/COKG").switches, false, 300);
     QCOMPARE(style.pens[blue].colour, style.pens[red].colour);
     QCOMPARE(style.pens[red].colour, (Rgb{0, 176, 0}));
+
+    // CR: PC's numbers in parts of a range.
+    r = ReadPlotBytes("IN;CR0,100,0,100,0,100;PC1,100,50,0;SP1;PA0,0;PD10,0;");
+    QCOMPARE(r.picture.pens.colour[r.picture.pages[0].primitives[0].pen], (Rgb{255, 127, 0}));
 
     // More colours than the picture has pens: the last ones take the nearest colour drawn.
     std::string many = "IN;SP1;";
@@ -526,6 +534,12 @@ void ReaderTest::skippedCommandsAreCounted()
     QVERIFY(QString::fromStdString(r.stats.Summary()).contains("2 unknown and 3 malformed"));
     // Drawing goes on after them.
     QCOMPARE(Pts(PointsOf(r.picture.pages[0], 0)), QString("0,0 10,10 20,20"));
+
+    // What is understood but not drawn as asked is counted apart; the defaults are not.
+    const ReadResult n = ReadPlotBytes("IN;SP1;UC1,2;TD1;TD0;TD;FT11;FT1;MC0;PA0,0;PD1,1;");
+    QCOMPARE(n.stats.unknown + n.stats.malformed, 0u);
+    QCOMPARE(n.stats.notDrawn, 3u);
+    QCOMPARE(QString::fromStdString(n.stats.Summary()), QString("rastrexw: 3 commands not drawn as asked (FT x1, TD x1, UC x1)"));
 }
 
 void ReaderTest::pages()
