@@ -3,7 +3,10 @@
 // Comparing pictures by their ink: whether a pixel is inked, the box round the ink, and how
 // much of one picture's ink has none of another's near it.
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QRect>
 
 #include <algorithm>
@@ -79,6 +82,22 @@ inline QImage InkOnGrid(const QImage& image, QSize size)
                 grid.setPixel(std::min(size.width() - 1, (x - box.left()) * size.width() / box.width()),
                               std::min(size.height() - 1, (y - box.top()) * size.height() / box.height()), qRgb(0, 0, 0));
     return grid;
+}
+
+// Ghostscript's picture of a PostScript page at 100 dpi, by way of files in `dir`; a null
+// image when it fails.
+inline QImage GhostscriptPicture(const QByteArray& postScript, const QDir& dir)
+{
+    QFile ps(dir.filePath("page.ps"));
+    if (!ps.open(QIODevice::WriteOnly) || ps.write(postScript) != postScript.size())
+        return {};
+    ps.close();
+    QProcess gs;
+    gs.start("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r100", "-dTextAlphaBits=4",
+                    "-dGraphicsAlphaBits=4", "-sOutputFile=" + dir.filePath("gs.png"), ps.fileName()});
+    if (!gs.waitForFinished(60000) || gs.exitCode() != 0)
+        return {};
+    return QImage(dir.filePath("gs.png")).convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace rastrex::testing

@@ -196,14 +196,7 @@ void CorpusTest::realPlotFiles()
     if (!QStandardPaths::findExecutable("gs").isEmpty()) {
         StringOutput ps;
         QVERIFY(WriteDevice(picture, s, ps).empty());
-        QFile f(dir.filePath("plot.ps"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray::fromStdString(ps.bytes));
-        f.close();
-        const QImage theirs = RunToPng("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r100",
-                                              "-dGraphicsAlphaBits=4", "-sOutputFile=" + dir.filePath("gs.png"),
-                                              f.fileName()},
-                                       dir.filePath("gs.png"));
+        const QImage theirs = GhostscriptPicture(QByteArray::fromStdString(ps.bytes), QDir(dir.path()));
         QCOMPARE(theirs.size(), ours.size());
         const QImage a1 = ByDarkestChannel(ours), b1 = ByDarkestChannel(theirs);
         const double a = Unmatched(a1, b1, 1), c = Unmatched(b1, a1, 1);

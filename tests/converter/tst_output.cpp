@@ -724,16 +724,8 @@ void OutputTest::postScriptMatchesOurPngThroughGhostscript()
     const Switches s = Parse("/FS");
     StringOutput ps;
     QVERIFY(WriteDevice(picture, s, ps).empty());
-    QFile psFile(dir.filePath("a.ps"));
-    QVERIFY(psFile.open(QIODevice::WriteOnly));
-    psFile.write(QByteArray::fromStdString(ps.bytes));
-    psFile.close();
-    QProcess gs;
-    gs.start("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r100", "-dTextAlphaBits=4",
-                    "-dGraphicsAlphaBits=4", "-sOutputFile=" + dir.filePath("gs.png"), psFile.fileName()});
-    QVERIFY(gs.waitForFinished(60000));
-    QCOMPARE(gs.exitCode(), 0);
-    const QImage theirs(dir.filePath("gs.png"));
+    const QImage theirs = GhostscriptPicture(QByteArray::fromStdString(ps.bytes), QDir(dir.path()));
+    QVERIFY(!theirs.isNull());
     // Our PNG of the same page.
     const auto sheets = Sheets(picture, s, PageMode::Paper, 1);
     StringOutput png;
