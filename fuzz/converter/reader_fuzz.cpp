@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the switch parser (the first line, when it begins with '/') and
 // to the plot-file reader (the rest). Beyond not crashing, overrunning or hanging: a file
 // read in two pieces gives the same picture as in one, every primitive lies inside the
-// point array, every point is finite, and a page is empty only where a soft-clip window hid it.
+// point array, every point is finite, and a page is empty only where a clip window hid it.
 
 #include "converter/HpglReader.h"
 #include "converter/Switches.h"
@@ -25,12 +25,15 @@ void Check(bool condition, const char* what)
     }
 }
 
-// Whether the bytes hold the soft-clip command, whose window may hide a page's whole drawing.
+// Whether the bytes hold the soft-clip command or the plot size, whose window or hard-clip
+// limits may hide a page's whole drawing.
 bool MayClip(std::string_view bytes)
 {
-    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
-        if ((bytes[i] | 0x20) == 'i' && (bytes[i + 1] | 0x20) == 'w')
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        const char a = char(bytes[i] | 0x20), b = char(bytes[i + 1] | 0x20);
+        if ((a == 'i' && b == 'w') || (a == 'p' && b == 's'))
             return true;
+    }
     return false;
 }
 

@@ -306,7 +306,7 @@ void Walk(const Sheet& sheet, Stroke&& stroke, Fill&& fill)
         };
         if (prim.kind == PrimKind::Stroke) {
             pts = mapped(prim);
-            stroke(pts, prim, prim.LineType() > 0 ? page.ParamsOf(std::uint32_t(i)) : PrimParams{});
+            stroke(pts, prim, prim.HasParams() ? page.ParamsOf(std::uint32_t(i)) : PrimParams{});
         } else if (prim.kind == PrimKind::Fill) {
             const std::size_t head = i;
             rings.clear();
@@ -345,9 +345,10 @@ bool WritePostScriptPage(const Sheet& sheet, const Style& style, const Switches&
     std::string lastColour;
     double lastWidth = -1;
     std::string lastDash; // empty while the strokes are solid
+    std::string lastEnds = "1 setlinecap 1 setlinejoin\n";
     auto solid = [&] {
         if (!lastDash.empty()) {
-            text += "1 setlinecap [] 0 setdash\n";
+            text += "[] 0 setdash\n";
             lastDash.clear();
         }
     };
@@ -372,12 +373,21 @@ bool WritePostScriptPage(const Sheet& sheet, const Style& style, const Switches&
                 text += Num(w) + " setlinewidth\n";
                 lastWidth = w;
             }
+            // Ends and corners as LA asks; by default round, and dashes flat as the toolkit paints them.
+            const LineCap cap = CapOf(prim);
+            const LineJoin join = JoinOf(prim);
+            std::string ends = std::string(cap == LineCap::Butt ? "0" : cap == LineCap::Round ? "1" : "2") +
+                               " setlinecap " + (join == LineJoin::Miter ? "0" : join == LineJoin::Round ? "1" : "2") +
+                               " setlinejoin" + (join == LineJoin::Miter ? " " + Num(params.MiterLimit()) + " setmiterlimit" : "") + "\n";
+            if (ends != lastEnds) {
+                text += ends;
+                lastEnds = std::move(ends);
+            }
             if (prim.LineType() > 0) {
-                std::string dash = "[" + Nums(DashLengthsMm(prim.LineType(), params.param1, widthMm), 72 / 25.4) +
+                std::string dash = "[" + Nums(DashLengthsMm(DashPartsOf(*sheet.page, prim, params), params.param1, widthMm), 72 / 25.4) +
                                    "] " + Num(params.param2 / 25.4 * 72) + " setdash\n";
                 if (dash != lastDash) {
-                    // Dashes end flat, as the toolkit paints them.
-                    text += lastDash.empty() ? "0 setlinecap " + dash : dash;
+                    text += dash;
                     lastDash = std::move(dash);
                 }
             } else {
@@ -588,7 +598,8 @@ std::string WriteHpgl(const std::vector<Sheet>& sheets, const Style& style, cons
             text += "PG;";
         int pen = -1;
         double width = -1;
-        auto select = [&](const Primitive& prim) {
+        std::string ends; // LA as last written; empty: never written, the device's own
+        auto select = [&](const Primitive& prim, const PrimParams& params) {
             if (prim.pen != pen) {
                 text += "SP" + std::to_string(prim.pen) + ";";
                 pen = prim.pen;
@@ -598,6 +609,18 @@ std::string WriteHpgl(const std::vector<Sheet>& sheets, const Style& style, cons
             if (two && w != width) {
                 text += "PW" + Num(w) + ";";
                 width = w;
+            }
+            // The ends and corners LA asked for, and round ones again after them.
+            if (two && prim.kind == PrimKind::Stroke && (prim.Cap() != LineCap::Default || prim.Join() != LineJoin::Default || !ends.empty())) {
+                const LineCap cap = CapOf(prim);
+                const LineJoin join = JoinOf(prim);
+                std::string wanted = std::string("LA1,") + (cap == LineCap::Butt ? "1" : cap == LineCap::Square ? "2" : "4") +
+                                     ",2," + (join == LineJoin::Miter ? "2" : join == LineJoin::Bevel ? "5" : "4") +
+                                     (join == LineJoin::Miter ? ",3," + Num(params.MiterLimit()) : "") + ";";
+                if (wanted != ends) {
+                    text += wanted;
+                    ends = std::move(wanted);
+                }
             }
         };
         bool ok = true;
@@ -619,7 +642,7 @@ std::string WriteHpgl(const std::vector<Sheet>& sheets, const Style& style, cons
         Walk(
             sheet,
             [&](const std::vector<Point>& pts, const Primitive& prim, const PrimParams& params) {
-                select(prim);
+                select(prim, params);
                 if (prim.LineType() == 0) {
                     if (!lineType.empty())
                         setLineType({});
@@ -628,15 +651,15 @@ std::string WriteHpgl(const std::vector<Sheet>& sheets, const Style& style, cons
                 }
                 // HP-GL/2 has line types 1 to 8 and lengths in mm; HP-GL has types 1 to 6 and
                 // lengths of up to the whole diagonal. Neither can start a pattern part of the way
-                // in: such strokes are drawn as their dashes, unless they are too many to draw one
+                // in, nor has the patterns of UL: such strokes are drawn as their dashes, unless they are too many to draw one
                 // by one; then the nearest line type stands in (HP-GL's highest for its higher ones).
                 const int type = std::min(prim.LineType(), HighestLineType);
                 const double length = std::max(0.1, double(params.param1));
                 const double lead = std::fmod(std::max(0.0, double(params.param2)), length);
                 const bool inStep = std::min(lead, length - lead) <= 0.001;
-                if (!inStep || (!two && (type > HighestHpglLineType || length > 100 * mmPerPercent))) {
+                if (!inStep || params.pattern || (!two && (type > HighestHpglLineType || length > 100 * mmPerPercent))) {
                     std::vector<double> inches;
-                    for (double mm : DashLengthsMm(type, length, StrokeWidthMm(prim, style)))
+                    for (double mm : DashLengthsMm(DashPartsOf(*sheet.page, prim, params), length, StrokeWidthMm(prim, style)))
                         inches.push_back(mm / 25.4);
                     if (const auto pieces = DashPieces(pts, inches, params.param2 / 25.4, 100000)) {
                         setLineType({});
@@ -653,7 +676,7 @@ std::string WriteHpgl(const std::vector<Sheet>& sheets, const Style& style, cons
                 polyline(pts);
             },
             [&](const std::vector<std::vector<Point>>& rings, const Primitive& prim, const PrimParams& params) {
-                select(prim);
+                select(prim, params);
                 if (!two && !lineType.empty())
                     setLineType({}); // HP-GL fills with strokes
                 if (two) {
@@ -720,9 +743,15 @@ std::string WriteSvg(const Sheet& sheet, const Style& style, Output& out)
         [&](const std::vector<Point>& pts, const Primitive& prim, const PrimParams& params) {
             const double widthMm = std::max(StrokeWidthMm(prim, style), 0.05);
             text += "<polyline stroke=\"" + colour(style.pens[prim.pen].colour) + "\" stroke-width=\"" + Num(widthMm);
+            // The group's ends and corners are round; LA's others, and the flat ends of dashes.
+            if (const LineCap cap = CapOf(prim); cap != LineCap::Round)
+                text += std::string("\" stroke-linecap=\"") + (cap == LineCap::Butt ? "butt" : "square");
+            if (const LineJoin join = JoinOf(prim); join != LineJoin::Round)
+                text += join == LineJoin::Bevel ? "\" stroke-linejoin=\"bevel"
+                                                : "\" stroke-linejoin=\"miter\" stroke-miterlimit=\"" + Num(params.MiterLimit());
             if (prim.LineType() > 0)
-                text += "\" stroke-linecap=\"butt\" stroke-dasharray=\"" +
-                        Nums(DashLengthsMm(prim.LineType(), params.param1, widthMm), 1) + "\" stroke-dashoffset=\"" +
+                text += "\" stroke-dasharray=\"" +
+                        Nums(DashLengthsMm(DashPartsOf(*sheet.page, prim, params), params.param1, widthMm), 1) + "\" stroke-dashoffset=\"" +
                         Num(params.param2);
             text += "\" points=\"";
             for (std::size_t i = 0; i < pts.size(); ++i) {

@@ -38,8 +38,13 @@ struct ReadStats {
     std::uint64_t unknown = 0;
     std::uint64_t malformed = 0;
     std::map<std::string, std::uint64_t> unknownNames; // the first few dozen kinds
+    // Commands understood whose picture is not drawn as they ask (a character set the font
+    // does not hold, a raster pattern), by name.
+    std::uint64_t notDrawn = 0;
+    std::map<std::string, std::uint64_t> notDrawnNames;
+    bool dataPastEnd = false; // the data a PCL command announced ran past the end of the file
 
-    // One line for stderr, or empty when nothing was skipped.
+    // One line for stderr, or empty when nothing was skipped or left undrawn.
     std::string Summary() const;
 };
 
@@ -61,8 +66,8 @@ public:
     ReadResult Finish();
 
 private:
-    struct State;
-    std::unique_ptr<State> state_;
+    struct Reading; // the state, the table's dispatcher and the lexer
+    std::unique_ptr<Reading> reading_;
 };
 
 ReadResult ReadPlotBytes(std::string_view bytes, const ReaderOptions& options = {});

@@ -52,31 +52,51 @@ enum class PrimKind : std::uint8_t {
 
 enum class FillType : std::uint8_t { Solid, Hatch, CrossHatch, Shade };
 
+// How a stroke's ends and corners are drawn (LA). By default as a pen leaves them: round, and
+// the dashes of a line type flat.
+enum class LineCap : std::uint8_t { Default, Butt, Square, Round };
+enum class LineJoin : std::uint8_t { Default, Miter, Bevel, Round };
+
 // Sixteen bytes: a page of a million vectors holds hundreds of thousands of these.
 struct Primitive {
     PrimKind kind = PrimKind::Stroke;
     std::uint8_t pen = 1;
     FillType fill = FillType::Solid; // fills only
-    std::uint8_t mode = 0;           // strokes: line type, 0 solid, 1..8 dashed; fills: 1 even-odd rule
-    float width = -1;                // strokes: mm; below 0: the pen's width
-    std::uint32_t first = 0;         // index of the first point
-    std::uint32_t count = 0;         // number of points
+    // Strokes: the line type in bits 0 to 3 (0 solid, 1..8 dashed), the LineCap in bits 4 and 5,
+    // the LineJoin in bits 6 and 7. Fills: 1 for the even-odd rule.
+    std::uint8_t mode = 0;
+    float width = -1;        // strokes: mm; below 0: the pen's width
+    std::uint32_t first = 0; // index of the first point
+    std::uint32_t count = 0; // number of points
 
-    int LineType() const { return kind == PrimKind::Stroke ? mode : 0; }
+    int LineType() const { return kind == PrimKind::Stroke ? mode & 15 : 0; }
+    LineCap Cap() const { return kind == PrimKind::Stroke ? LineCap(mode >> 4 & 3) : LineCap::Default; }
+    LineJoin Join() const { return kind == PrimKind::Stroke ? LineJoin(mode >> 6 & 3) : LineJoin::Default; }
+    void SetStroke(int lineType, LineCap cap, LineJoin join)
+    {
+        mode = std::uint8_t(lineType | int(cap) << 4 | int(join) << 6);
+    }
+    // Whether the stroke has numbers in the page's params: a dash pattern, or a miter limit.
+    bool HasParams() const { return LineType() > 0 || Join() == LineJoin::Miter; }
     bool EvenOdd() const { return mode != 0; }
 };
 
-// The numbers only dashed strokes and fills need, kept apart from the primitives.
+// The numbers only dashed or mitered strokes and fills need, kept apart from the primitives.
 struct PrimParams {
     std::uint32_t index = 0; // of the primitive
     float param1 = 0;        // strokes: pattern length in mm; fills: spacing in mm or shade %
     float param2 = 0;        // strokes: mm into the pattern where the stroke starts; fills: hatch angle in degrees
+    std::uint16_t pattern = 0; // strokes: 1 + the index of the page's own pattern (UL), 0: the line type's
+    std::uint16_t miter = 0;   // strokes: ten times the miter limit (LA), 0: 5
+
+    double MiterLimit() const { return miter > 0 ? miter / 10.0 : 5.0; }
 };
 
 struct Page {
     std::vector<Primitive> primitives;
     std::vector<PointF> points;
     std::vector<PrimParams> params; // in the order of their primitives
+    std::vector<std::vector<double>> patterns; // UL's dash patterns: on and off parts of the whole
     Bounds bounds; // of every point, widened by nothing: line widths are the renderer's
 
     bool Empty() const { return primitives.empty(); }
@@ -95,11 +115,20 @@ struct Page {
     }
 };
 
-// What the file said about its pens; a pen the file never set keeps its "unset" mark and the
-// converter's default or the pen switches decide.
+// The pens of the picture, as the file set them: a pen the file never set keeps its "unset"
+// mark and the converter's default or the pen switches decide. A pen of the file whose colour
+// PC changed after it had drawn goes on as another pen of the picture, so that what it drew
+// keeps its colour; `filePen` says which pen of the file each one stands for, and the pen
+// switches of that pen apply to it.
 struct FilePens {
     std::array<bool, PenCount> colourSet{};
     std::array<Rgb, PenCount> colour{};
+    std::array<std::uint8_t, PenCount> filePen = [] {
+        std::array<std::uint8_t, PenCount> same{};
+        for (int p = 0; p < PenCount; ++p)
+            same[std::size_t(p)] = std::uint8_t(p);
+        return same;
+    }();
 };
 
 struct Picture {

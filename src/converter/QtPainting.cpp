@@ -24,6 +24,7 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
 
     int lastPen = -1, lastType = -1;
     float lastWidth = -2, lastPattern = -1, lastOffset = -1;
+    int lastUserPattern = -1, lastStroke = -1, lastMiter = -1;
     std::vector<double> hairDashes; // a dashed line of a pixel or less: its dashes in pixels
     double hairOffset = 0;
     std::vector<QPointF> pieceBuffer;
@@ -48,16 +49,16 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
         if (prim.kind == PrimKind::Stroke) {
             if (prim.count < 1)
                 continue;
-            const PrimParams dash = prim.LineType() > 0 ? page.ParamsOf(index) : PrimParams{};
+            const PrimParams dash = prim.HasParams() ? page.ParamsOf(index) : PrimParams{};
             const float pattern = dash.param1, offset = dash.param2;
             if (prim.pen != lastPen || prim.width != lastWidth || prim.LineType() != lastType || pattern != lastPattern ||
-                offset != lastOffset) {
+                offset != lastOffset || dash.pattern != lastUserPattern || prim.mode != lastStroke ||
+                dash.miter != lastMiter) {
                 const double w = widthPx(prim);
                 QPen pen(ToQColor(ps.colour), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
                 hairDashes.clear();
                 if (prim.LineType() > 0) {
-                    const std::vector<double> lengths = DashLengthsMm(prim.LineType(), pattern, w / pixelsPerMm);
-                    pen.setCapStyle(Qt::FlatCap);
+                    const std::vector<double> lengths = DashLengthsMm(DashPartsOf(page, prim, dash), pattern, w / pixelsPerMm);
                     if (w <= 1) {
                         // The toolkit dashes lines of a pixel or less along x or y, not along the
                         // line, so theirs run long on a slant: such lines are cut into their dashes here.
@@ -72,6 +73,13 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
                         pen.setDashOffset(offset * pixelsPerMm / w);
                     }
                 }
+                // Ends and corners as LA asks; by default round, and dashes flat.
+                const LineCap cap = CapOf(prim);
+                pen.setCapStyle(cap == LineCap::Butt ? Qt::FlatCap : cap == LineCap::Square ? Qt::SquareCap : Qt::RoundCap);
+                const LineJoin join = JoinOf(prim);
+                pen.setJoinStyle(join == LineJoin::Miter ? Qt::SvgMiterJoin
+                                 : join == LineJoin::Bevel ? Qt::BevelJoin : Qt::RoundJoin);
+                pen.setMiterLimit(dash.MiterLimit());
                 painter.setPen(pen);
                 painter.setBrush(Qt::NoBrush);
                 lastPen = prim.pen;
@@ -79,6 +87,9 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
                 lastType = prim.LineType();
                 lastPattern = pattern;
                 lastOffset = offset;
+                lastUserPattern = dash.pattern;
+                lastStroke = prim.mode;
+                lastMiter = dash.miter;
             }
             setMode(ps.translucent);
             buffer.resize(prim.count);

@@ -267,8 +267,9 @@ Style ResolveStyle(const Picture& picture, const Switches& switches, bool monoch
     for (int p = 0; p < PenCount; ++p) {
         PenStyle& s = style.pens[p];
         s.colour = picture.pens.colour[p];
-        if (p >= 1 && p <= 40) {
-            const PenSetting& set = switches.pens[p];
+        const int filePen = picture.pens.filePen[p];
+        if (filePen >= 1 && filePen <= 40) {
+            const PenSetting& set = switches.pens[filePen];
             if (set.colour)
                 s.colour = Rgb{(*set.colour)[0], (*set.colour)[1], (*set.colour)[2]};
             s.translucent = set.colour && set.translucent;
@@ -285,9 +286,11 @@ Style ResolveStyle(const Picture& picture, const Switches& switches, bool monoch
             s.colour = SixteenColours[std::size_t(NearestOfSixteen(s.colour))];
     }
     // A width from the pen switches wins over the file's own; the file's wins over the default.
-    for (int p = 1; p <= 40; ++p)
-        if (switches.pens[p].widthMm || switches.pens[p].widthDots)
+    for (int p = 0; p < PenCount; ++p) {
+        const int filePen = picture.pens.filePen[p];
+        if (filePen >= 1 && filePen <= 40 && (switches.pens[filePen].widthMm || switches.pens[filePen].widthDots))
             style.pens[p].widthDots = style.pens[p].widthDots ? style.pens[p].widthDots : -1;
+    }
     return style;
 }
 
@@ -460,11 +463,18 @@ const std::vector<double>& DashOf(int lineType)
     return patterns[std::clamp(lineType, 0, HighestLineType)];
 }
 
-std::vector<double> DashLengthsMm(int lineType, double patternMm, double widthMm)
+const std::vector<double>& DashPartsOf(const Page& page, const Primitive& prim, const PrimParams& params)
+{
+    if (params.pattern > 0 && params.pattern <= page.patterns.size())
+        return page.patterns[params.pattern - 1u];
+    return DashOf(prim.LineType());
+}
+
+std::vector<double> DashLengthsMm(const std::vector<double>& parts, double patternMm, double widthMm)
 {
     const double length = std::max(0.1, patternMm);
     std::vector<double> lengths;
-    for (double part : DashOf(lineType))
+    for (double part : parts)
         lengths.push_back(part * length);
     // Dashes have flat ends, so a dot of no length would not show: it is as long as the line
     // is wide, as a pen leaves it, and the gap after it gives up that much.
@@ -548,7 +558,7 @@ bool NeedsPainting(const Page& page, bool boxWindow)
     if (boxWindow)
         return true;
     for (const Primitive& prim : page.primitives)
-        if (prim.kind != PrimKind::Stroke || prim.LineType() != 0)
+        if (!DrawnDirectly(prim))
             return true;
     return false;
 }
@@ -628,7 +638,7 @@ void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, int b, 
         if (reach[i].first > b || reach[i].last < b)
             continue;
         const Primitive& prim = page.primitives[i];
-        if (prim.kind != PrimKind::Stroke || prim.LineType() != 0) {
+        if (!DrawnDirectly(prim)) {
             run.push_back(std::uint32_t(i));
             if (run.size() >= 4096)
                 flush();

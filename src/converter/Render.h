@@ -2,9 +2,10 @@
 
 // From the picture to pixels: how the pen switches and the file's pens make each pen look,
 // where the picture lands on the page (origin, magnification, fit, window, position, tiling),
-// and the banded renderer that paints a page on all cores. Solid strokes, which plots are
-// mostly made of, are drawn here; fills, dashed lines and the window's box go to a Painting,
-// which the program loads with the toolkit only when a page has them.
+// and the banded renderer that paints a page on all cores. Solid strokes with round ends and
+// corners, which plots are mostly made of, are drawn here; fills, dashed lines, other ends and
+// corners and the window's box go to a Painting, which the program loads with the toolkit
+// only when a page has them.
 
 #include "converter/Geometry.h"
 #include "converter/Picture.h"
@@ -78,15 +79,40 @@ int NearestOfSixteen(Rgb c);
 // The width a stroke is drawn with: the pen switches' width, else the file's, else the default.
 double StrokeWidthMm(const Primitive& prim, const Style& style);
 
+// A stroke's ends and corners as they are drawn: by default round, and dashes flat.
+inline LineCap CapOf(const Primitive& prim)
+{
+    const LineCap cap = prim.Cap();
+    return cap != LineCap::Default ? cap : prim.LineType() > 0 ? LineCap::Butt : LineCap::Round;
+}
+inline LineJoin JoinOf(const Primitive& prim)
+{
+    return prim.Join() == LineJoin::Default ? LineJoin::Round : prim.Join();
+}
+
+// Whether the renderer draws a primitive itself: a solid stroke with round ends and corners.
+inline bool DrawnDirectly(const Primitive& prim)
+{
+    return prim.kind == PrimKind::Stroke && prim.LineType() == 0 && CapOf(prim) == LineCap::Round &&
+           JoinOf(prim) == LineJoin::Round;
+}
+
 // Line types 1 to 8 as on and off lengths, in parts of the pattern (0 is a dot); a higher type
 // is drawn as the highest.
 constexpr int HighestLineType = 8;
 const std::vector<double>& DashOf(int lineType);
 
+// The on and off parts of a dashed stroke's pattern: the page's own (UL's), else its line type's.
+const std::vector<double>& DashPartsOf(const Page& page, const Primitive& prim, const PrimParams& params);
+
 // A dashed stroke's on and off lengths in mm, as every renderer and writer draws them: the
-// line type's parts of a pattern `patternMm` long (at least 0.1 mm), a dot as long as the
-// line is wide, none shorter than a hundredth of the line's width.
-std::vector<double> DashLengthsMm(int lineType, double patternMm, double widthMm);
+// parts of a pattern `patternMm` long (at least 0.1 mm), a dot as long as the line is wide,
+// none shorter than a hundredth of the line's width.
+std::vector<double> DashLengthsMm(const std::vector<double>& parts, double patternMm, double widthMm);
+inline std::vector<double> DashLengthsMm(int lineType, double patternMm, double widthMm)
+{
+    return DashLengthsMm(DashOf(lineType), patternMm, widthMm);
+}
 
 // The on parts of a dash pattern along a polyline, each as the points it runs through;
 // `lengths` are the pattern's on and off lengths and `start` how far into them the polyline

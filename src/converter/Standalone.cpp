@@ -239,20 +239,54 @@ const OutputFormat* FormatOfFile(const std::string& path)
 
 std::vector<int> AppendPages(Picture& into, Picture&& more)
 {
+    // Each pen of `more` that draws goes on as a pen of `into` with the same colour for the
+    // same pen of the file: its own number when that is free or already the same, else a free
+    // one. Only when every pen is taken does it draw in the pen of its number as it is.
+    std::array<bool, PenCount> used{}, drawn{};
+    for (const Page& page : into.pages)
+        for (const Primitive& prim : page.primitives)
+            used[prim.pen] = true;
+    for (const Page& page : more.pages)
+        for (const Primitive& prim : page.primitives)
+            drawn[prim.pen] = true;
+    FilePens& to = into.pens;
+    const FilePens& from = more.pens;
+    auto same = [&](int p, int q) {
+        return to.colourSet[std::size_t(p)] == from.colourSet[std::size_t(q)] &&
+               (!from.colourSet[std::size_t(q)] || to.colour[std::size_t(p)] == from.colour[std::size_t(q)]) &&
+               to.filePen[std::size_t(p)] == from.filePen[std::size_t(q)];
+    };
+    auto free = [&](int p) { return !used[std::size_t(p)] && !to.colourSet[std::size_t(p)]; };
+    std::array<std::uint8_t, PenCount> penInto{};
     std::vector<int> differing;
-    for (int pen = 0; pen < PenCount; ++pen) {
-        const std::size_t p = std::size_t(pen);
-        if (!more.pens.colourSet[p])
+    for (int q = 0; q < PenCount; ++q) {
+        penInto[std::size_t(q)] = std::uint8_t(q);
+        if (!drawn[std::size_t(q)])
             continue;
-        if (!into.pens.colourSet[p]) {
-            into.pens.colourSet[p] = true;
-            into.pens.colour[p] = more.pens.colour[p];
-        } else if (!(into.pens.colour[p] == more.pens.colour[p])) {
-            differing.push_back(pen);
+        int p = -1;
+        if (same(q, q) || free(q))
+            p = q;
+        for (int c = 1; p < 0 && c < PenCount; ++c)
+            if (same(c, q))
+                p = c;
+        for (int c = PenCount - 1; p < 0 && c > 0; --c)
+            if (free(c))
+                p = c;
+        if (p < 0) {
+            differing.push_back(from.filePen[std::size_t(q)]);
+            continue;
         }
+        to.colourSet[std::size_t(p)] = from.colourSet[std::size_t(q)];
+        to.colour[std::size_t(p)] = from.colour[std::size_t(q)];
+        to.filePen[std::size_t(p)] = from.filePen[std::size_t(q)];
+        used[std::size_t(p)] = true;
+        penInto[std::size_t(q)] = std::uint8_t(p);
     }
-    for (Page& page : more.pages)
+    for (Page& page : more.pages) {
+        for (Primitive& prim : page.primitives)
+            prim.pen = penInto[prim.pen];
         into.pages.push_back(std::move(page));
+    }
     return differing;
 }
 

@@ -30,8 +30,10 @@ const std::vector<OutputFormat>& OutputFormats();
 const OutputFormat* FormatNamed(std::string_view name);
 const OutputFormat* FormatOfFile(const std::string& path);
 
-// Adds the pages of `more` after those of `into`. A pen whose colour both files set, each
-// differently, keeps the first file's colour; its number is returned for a warning.
+// Adds the pages of `more` after those of `into`, each file's pens in their own colours (a pen
+// that `into` already gives another colour goes on as a pen of its own). Only when the
+// picture's pens run out does a pen of `more` draw in `into`'s colour; the numbers of those
+// pens of the file are returned for a warning.
 std::vector<int> AppendPages(Picture& into, Picture&& more);
 
 int RunStandalone(const std::vector<std::string>& args, const UiHooks& hooks, std::ostream& err);

@@ -205,14 +205,14 @@ void FrontEndTest::severalFiles()
     const QString empty = Write(dir, "empty.plt", "IN;");
     const Run named = Program({"-m", "pdf", empty, b});
     QCOMPARE(named.err, "rastrexw: " + empty + ": the plot file holds no picture\n");
-    // Pens the files colour differently keep the first file's colours, with a warning.
+    // Pens the files colour differently keep each file's colours.
     const QString red = Write(dir, "red.plt", QByteArray("IN;NP4;PC1,255,0,0;") + LShape);
     const QString blue = Write(dir, "blue.plt", QByteArray("IN;NP4;PC1,0,0,255;") + LShape);
     const Run pens = Program({"-o", dir.filePath("pens.svg"), red, blue});
     QCOMPARE(pens.status, 0);
-    QCOMPARE(pens.err, "rastrexw: " + blue + " gives pen 1 another colour than " + red + "; the colour of " + red +
-                           " is used\n");
-    QVERIFY(Read(dir.filePath("pens-2.svg")).contains("#ff0000"));
+    QCOMPARE(pens.err, QString());
+    QVERIFY(Read(dir.filePath("pens.svg")).contains("#ff0000"));
+    QVERIFY(Read(dir.filePath("pens-2.svg")).contains("#0000ff"));
 }
 
 void FrontEndTest::quietDashesAndDirectories()

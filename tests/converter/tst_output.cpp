@@ -7,6 +7,7 @@
 #include "converter/QtPainting.h"
 #include "converter/Render.h"
 #include "converter/Switches.h"
+#include "converter/PixelCompare.h"
 
 #include "ConverterRun.h"
 
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 
 using namespace rastrex;
+using namespace rastrex::testing;
 
 namespace {
 
@@ -52,47 +54,6 @@ QImage Png(const Picture& picture, const std::string& part, double dpi)
     if (!error.empty())
         qFatal("%s", error.c_str());
     return QImage::fromData(QByteArray::fromStdString(out.bytes), "PNG");
-}
-
-bool Ink(const QImage& image, int x, int y)
-{
-    return qGray(image.pixel(x, y)) < 160;
-}
-
-// The share of one image's ink that has no ink of the other within `reach` pixels.
-double Unmatched(const QImage& a, const QImage& b, int reach)
-{
-    long ink = 0, missing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            if (!Ink(a, x, y))
-                continue;
-            ++ink;
-            bool found = false;
-            for (int dy = -reach; dy <= reach && !found; ++dy)
-                for (int dx = -reach; dx <= reach && !found; ++dx) {
-                    const int u = x + dx, v = y + dy;
-                    found = u >= 0 && v >= 0 && u < b.width() && v < b.height() && Ink(b, u, v);
-                }
-            missing += !found;
-        }
-    return ink ? double(missing) / double(ink) : 1.0;
-}
-
-// The box round an image's ink.
-QRect InkBox(const QImage& image)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (Ink(image, x, y))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-QImage Normalised(const QImage& image, QSize size)
-{
-    return image.copy(InkBox(image)).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 std::vector<std::vector<unsigned char>> DecodePcx(const std::string& bytes, int& width, int& height, int& planes)
@@ -755,16 +716,8 @@ void OutputTest::postScriptMatchesOurPngThroughGhostscript()
     const Switches s = Parse("/FS");
     StringOutput ps;
     QVERIFY(WriteDevice(picture, s, ps).empty());
-    QFile psFile(dir.filePath("a.ps"));
-    QVERIFY(psFile.open(QIODevice::WriteOnly));
-    psFile.write(QByteArray::fromStdString(ps.bytes));
-    psFile.close();
-    QProcess gs;
-    gs.start("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r100", "-dTextAlphaBits=4",
-                    "-dGraphicsAlphaBits=4", "-sOutputFile=" + dir.filePath("gs.png"), psFile.fileName()});
-    QVERIFY(gs.waitForFinished(60000));
-    QCOMPARE(gs.exitCode(), 0);
-    const QImage theirs(dir.filePath("gs.png"));
+    const QImage theirs = GhostscriptPicture(QByteArray::fromStdString(ps.bytes), QDir(dir.path()));
+    QVERIFY(!theirs.isNull());
     // Our PNG of the same page.
     const auto sheets = Sheets(picture, s, PageMode::Paper, 1);
     StringOutput png;

@@ -3,6 +3,7 @@
 
 #include "converter/Converter.h"
 #include "converter/HpglReader.h"
+#include "converter/Render.h"
 
 #include <QtTest>
 
@@ -80,16 +81,22 @@ private slots:
     void drawing_data();
     void drawing();
     void fillsAndCircles();
+    void palette();
     void lineTypeKeepsItsPattern_data();
     void lineTypeKeepsItsPattern();
     void whatLineTypesDraw_data();
     void whatLineTypesDraw();
+    void userLineTypes();
     void labelUsesTheStrokeFont();
+    void labelsDrawnAlike_data();
+    void labelsDrawnAlike();
     void softClipWindow_data();
     void softClipWindow();
     void symbolMode_data();
     void symbolMode();
     void wrapperEscapesAreSkipped();
+    void textThatIsNoCommands_data();
+    void textThatIsNoCommands();
     void skippedCommandsAreCounted();
     void pages();
     void noPicture();
@@ -114,6 +121,8 @@ void ReaderTest::drawing_data()
                                 << "0,0 1000,1000 1000,0";
     QTest::newRow("isotropic scaling centres") << QByteArray("IN;SP1;IP0,0,2000,1000;SC0,10,0,10,1;PA0,0;PD10,10;")
                                                << "500,0 1500,1000";
+    QTest::newRow("IR with P1 alone moves P2 with it")
+        << QByteArray("IN;SP1;IR50,50;SC0,10,0,10;PA0,0;PD10,10;") << "5000,3750 15000,11250";
     QTest::newRow("rotation 90") << QByteArray("IN;SP1;RO90;PA0,0;PD100,0;") << "0,0 0,100";
     QTest::newRow("decimals and signs") << QByteArray("IN;SP1;PA-10.5,+20;PD.5,-1;") << "-10.5,20 0.5,-1";
     QTest::newRow("encoded polyline")
@@ -190,6 +199,27 @@ void ReaderTest::whatLineTypesDraw()
     QCOMPARE(Describe(r.picture.pages.at(0), true), primitives);
 }
 
+// UL: a line type's own pattern, in parts of the whole, for the strokes drawn after it.
+void ReaderTest::userLineTypes()
+{
+    ReadResult r = ReadPlotBytes("IN;SP1;UL2,20,30,10,40;LT2,10,1;PA0,0;PD1000,0;UL2,1,1,2;PU;PD2000,0;UL2;PU;PD3000,0;"
+                                 "UL9,1,1;UL2,1,-1;");
+    QVERIFY2(r.error.empty(), r.error.c_str());
+    QCOMPARE(r.stats.malformed, 2u); // type 9, and a negative length
+    const Page& page = r.picture.pages[0];
+    QCOMPARE(page.primitives.size(), std::size_t(3));
+    auto lengths = [&](std::uint32_t i) {
+        QStringList mm;
+        for (double l : DashLengthsMm(DashPartsOf(page, page.primitives[i], page.ParamsOf(i)), page.ParamsOf(i).param1, 0.1))
+            mm << QString::number(l, 'f', 2);
+        return mm.join(' ');
+    };
+    QCOMPARE(lengths(0), QString("2.00 3.00 1.00 4.00"));
+    QCOMPARE(lengths(1), QString("2.50 2.50 5.00 0.00")); // an odd number: the last dash runs into the first
+    QCOMPARE(lengths(2), QString("5.00 5.00"));           // type 2's own again
+    QCOMPARE(page.patterns.size(), std::size_t(2));
+}
+
 void ReaderTest::lineTypeKeepsItsPattern()
 {
     QFETCH(QByteArray, a);
@@ -219,6 +249,10 @@ void ReaderTest::fillsAndCircles()
     r = ReadPlotBytes("IN;SP1;PA0,0;CI100,2;", fine);
     QCOMPARE(r.picture.pages[0].primitives[0].count, 73u);
 
+    // CT1: the chord given as its distance from the arc, 13.4 units from one of 1000: 18.8 degrees.
+    r = ReadPlotBytes("IN;SP1;CT1;PA0,0;CI1000,13.4;");
+    QCOMPARE(r.picture.pages[0].primitives[0].count, 21u);
+
     // Rectangles and polygons fill; the rings of one polygon stay together.
     r = ReadPlotBytes("IN;SP2;PA0,0;RA100,50;PA0,0;PM0;PD300,0,300,300,0,300;PM1;PU100,100;PD200,100,200,200;PM2;FP;EP;");
     QVERIFY(r.error.empty());
@@ -238,6 +272,46 @@ void ReaderTest::fillsAndCircles()
     QCOMPARE(r.picture.pens.colour[3], (Rgb{10, 20, 30}));
 }
 
+void ReaderTest::palette()
+{
+    // NP4: pens 0 to 3; pen 5 draws in the colour of pen 2, pen 9 in the default colour of pen 3.
+    ReadResult r = ReadPlotBytes("IN;NP4;PC2,10,20,30;SP5;PA0,0;PD10,0;SP9;PD20,0;");
+    QVERIFY2(r.error.empty(), r.error.c_str());
+    const Page& page = r.picture.pages[0];
+    QCOMPARE(r.picture.pens.colour[page.primitives[0].pen], (Rgb{10, 20, 30}));
+    QCOMPARE(r.picture.pens.colour[page.primitives[1].pen], (Rgb{0, 255, 0}));
+
+    // A pen that PC gives another colour after it drew goes on as another pen of the picture;
+    // both stand for pen 2 of the file, and the pen switches of pen 2 colour both.
+    r = ReadPlotBytes("IN;PC2,255,0,0;SP2;PA0,0;PD10,0;PC2,0,0,255;PU;PD20,0;PC2,255,0,0;PU;PD30,0;");
+    const std::vector<Primitive>& three = r.picture.pages[0].primitives;
+    QCOMPARE(three.size(), std::size_t(3));
+    const int red = three[0].pen, blue = three[1].pen;
+    QCOMPARE(red, 2);
+    QVERIFY(blue != red);
+    QCOMPARE(int(three[2].pen), red); // the colour it had before, its pen again
+    QCOMPARE(r.picture.pens.colour[blue], (Rgb{0, 0, 255}));
+    QCOMPARE(int(r.picture.pens.filePen[blue]), 2);
+    const Style style = ResolveStyle(r.picture, ParseSwitches("/FV%/COKG").switches, false, 300);
+    QCOMPARE(style.pens[blue].colour, style.pens[red].colour);
+    QCOMPARE(style.pens[red].colour, (Rgb{0, 176, 0}));
+
+    // CR: PC's numbers in parts of a range.
+    r = ReadPlotBytes("IN;CR0,100,0,100,0,100;PC1,100,50,0;SP1;PA0,0;PD10,0;");
+    QCOMPARE(r.picture.pens.colour[r.picture.pages[0].primitives[0].pen], (Rgb{255, 127, 0}));
+
+    // More colours than the picture has pens: the last ones take the nearest colour drawn.
+    std::string many = "IN;SP1;";
+    for (int i = 0; i < 300; ++i)
+        many += "PC1," + std::to_string(i % 150) + "," + std::to_string(i / 150 * 2) + ",0;PA" +
+                std::to_string(10 * i) + ",0;RR5,5;";
+    r = ReadPlotBytes(many);
+    QVERIFY2(r.error.empty(), r.error.c_str());
+    const Primitive& last = r.picture.pages[0].primitives.back();
+    const Rgb c = r.picture.pens.colour[last.pen];
+    QVERIFY2(std::abs(c.r - 149) + std::abs(c.g - 2) <= 2, qPrintable(QString("%1,%2").arg(c.r).arg(c.g)));
+}
+
 void ReaderTest::labelUsesTheStrokeFont()
 {
     // "A" is a caret and a bar: two strokes. 0.5 cm is 200 plotter units: the glyph is 200
@@ -249,13 +323,69 @@ void ReaderTest::labelUsesTheStrokeFont()
     QCOMPARE(Pts(PointsOf(page, 0)), QString("1000,1000 1100,1200 1200,1000"));
     QCOMPARE(Pts(PointsOf(page, 2)), QString("1300,1000 1310,1000"));
 
+    // An accented letter is its letter and the accent above it; a set the font does not hold
+    // draws as Roman-8 and is counted.
+    const ReadResult e = ReadPlotBytes("IN;SP1;PA0,0;LBe\x03"), eAcute = ReadPlotBytes("IN;SP1;PA0,0;LB\xc5\x03");
+    QCOMPARE(eAcute.picture.pages[0].primitives.size(), e.picture.pages[0].primitives.size() + 1);
+    QVERIFY(Describe(eAcute.picture.pages[0]).startsWith(Describe(e.picture.pages[0]) + " | "));
+    QVERIFY(eAcute.picture.pages[0].bounds.maxY > e.picture.pages[0].bounds.maxY);
+    r = ReadPlotBytes("IN;SP1;CS33;PA0,0;LBA\x03");
+    QCOMPARE(r.stats.notDrawn, 1u);
+    QVERIFY2(QString::fromStdString(r.stats.Summary()).contains("1 command not drawn as asked (CS x1)"),
+             r.stats.Summary().c_str());
+
     // A terminator of the file's choice, a direction, and a label origin that centres.
-    r = ReadPlotBytes("IN;SP1;DT#;DI0,1;SI0.5,0.5;PA0,0;LO5;LBI#");
+    r = ReadPlotBytes("IN;SP1;DT#;DI0,1;SI0.5,0.5;PA0,0;LO5;LBIII#");
     QVERIFY2(r.error.empty(), r.error.c_str());
-    // "I" written upwards: its stem runs along y, centred on the start point.
+    // "III" written upwards: longer along y than across, centred on the start point.
     const Bounds& b = r.picture.pages[0].bounds;
     QVERIFY(b.Height() > b.Width());
     QVERIFY(std::fabs((b.minY + b.maxY) / 2) < 60);
+}
+
+// Rows: two files that draw the same labels, after "IN;SP1;SI0.5,0.5;PA1000,1000;".
+void ReaderTest::labelsDrawnAlike_data()
+{
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::newRow("DT's mode 1 does not print the terminator") << QByteArray("DT#,1;LBno hash#") << QByteArray("LBno hash\x03");
+    QTest::newRow("nor does DT without a mode") << QByteArray("DT#;LBno hash#") << QByteArray("LBno hash\x03");
+    QTest::newRow("mode 0 prints it") << QByteArray("DT#,0;LBhash#") << QByteArray("LBhash#\x03");
+    QTest::newRow("and carries out a control code") << QByteArray("DT\n,0;LBa\nLBb\n") << QByteArray("LBa\nb\n\x03");
+    QTest::newRow("BL keeps a label for PB") << QByteArray("BLPD5000,5000\x03PB;") << QByteArray("LBPD5000,5000\x03");
+    // A label origin that centres or right-aligns places each line by its own length.
+    for (const char* lo : {"LO5;", "LO9;", "LO16;", "LO3;"})
+        QTest::newRow(qPrintable(QString("each line of a label by itself, ") + lo))
+            << QByteArray(lo) + "LBfirst line\r\nshort\r\nlongest of the three\x03"
+            << QByteArray(lo) + "LBfirst line\x03PA1000,600;LBshort\x03PA1000,200;LBlongest of the three\x03";
+    // DV: the path of the characters, a quarter turn at a time clockwise, and of the lines.
+    QTest::newRow("DV1 writes downwards") << QByteArray("DV1;LBAB\x03") << QByteArray("LBA\x03PA1000,600;LBB\x03");
+    QTest::newRow("DV2 writes back") << QByteArray("DV2;LBAB\x03") << QByteArray("LBA\x03PA700,1000;LBB\x03");
+    QTest::newRow("DV3 writes upwards") << QByteArray("DV3;LBAB\x03") << QByteArray("LBA\x03PA1000,1400;LBB\x03");
+    QTest::newRow("downwards, the next line is to the left")
+        << QByteArray("DV1;LBA\r\nB\x03") << QByteArray("LBA\x03PA700,1000;LBB\x03");
+    QTest::newRow("DV0,1 puts the next line above")
+        << QByteArray("DV0,1;LBA\r\nB\x03") << QByteArray("LBA\x03PA1000,1400;LBB\x03");
+    // Character sets: Roman-8 unless SD, AD, CS or CA say otherwise; SO and SI in a label, SA
+    // and SS between labels switch to the alternate set and back.
+    QTest::newRow("Roman-8 at the start") << QByteArray("LB\xc5\x03") << QByteArray("SD1,14;LB\xe9\x03");
+    QTest::newRow("CS7 reads 7-bit codes as Roman-8's upper half") << QByteArray("CS7;LBE\x03") << QByteArray("LB\xc5\x03");
+    QTest::newRow("SO and SI") << QByteArray("CA7;LB\x0e" "E\x0f" "E\x03") << QByteArray("LB\xc5" "E\x03");
+    QTest::newRow("SA and SS") << QByteArray("AD1,14;SA;LB\xe9\x03SS;LB\xe9\x03") << QByteArray("LB\xc5\x03LB\xe9\x03");
+    QTest::newRow("DF goes back to Roman-8") << QByteArray("SD1,14;DF;SI0.5,0.5;LB\xc5\x03") << QByteArray("LB\xc5\x03");
+    QTest::newRow("under the terminator of DT")
+        << QByteArray("DT*;BLkept*PA0,0;PB;") << QByteArray("PA0,0;LBkept\x03");
+}
+
+void ReaderTest::labelsDrawnAlike()
+{
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    const ReadResult ra = ReadPlotBytes("IN;SP1;SI0.5,0.5;PA1000,1000;" + a.toStdString());
+    const ReadResult rb = ReadPlotBytes("IN;SP1;SI0.5,0.5;PA1000,1000;" + b.toStdString());
+    QVERIFY2(ra.error.empty() && rb.error.empty(), (ra.error + rb.error).c_str());
+    QCOMPARE(ra.stats.unknown + ra.stats.malformed, 0u);
+    QCOMPARE(Describe(ra.picture.pages.at(0)), Describe(rb.picture.pages.at(0)));
 }
 
 // Rows: HP-GL after "IN;SP1;", and every primitive it leaves (see Describe).
@@ -272,6 +402,14 @@ void ReaderTest::softClipWindow_data()
         << QByteArray("IW200,200,100,100;PA0,50;PD300,50;PU;PA0,150;PD300,150;") << "100,150 200,150";
     QTest::newRow("IW; ends it") << w + "IW;PA0,150;PD300,150;" << "0,150 300,150";
     QTest::newRow("IN ends it") << w + "IN;SP1;PA0,150;PD300,150;" << "0,150 300,150";
+    // PS sets the hard-clip limits: they cut every drawing, and IW; sets the window to them.
+    QTest::newRow("the hard-clip limits of PS")
+        << QByteArray("PS2000,1000;PA0,500;PD3000,500;PU;PA500,1500;PD500,0;") << "0,500 2000,500 | 500,1000 500,0";
+    QTest::newRow("IW; after PS sets the window to them")
+        << "PS2000,1000;" + w + "IW;PA0,500;PD3000,500;" << "0,500 2000,500";
+    QTest::newRow("a window reaches no further than they do")
+        << QByteArray("PS2000,1000;IW1000,0,3000,1000;PA0,500;PD3000,500;") << "1000,500 2000,500";
+    QTest::newRow("IN and DF keep them") << QByteArray("PS2000,1000;IN;SP1;DF;PA0,500;PD3000,500;") << "0,500 2000,500";
     QTest::newRow("DF ends it") << w + "DF;PA0,150;PD300,150;" << "0,150 300,150";
     // User units 2..4 are plotter units 200..400 when the window is set; then 30 is 300.
     QTest::newRow("set in user units, kept by a later SC")
@@ -363,6 +501,29 @@ void ReaderTest::wrapperEscapesAreSkipped()
     QCOMPARE(r.stats.unknown + r.stats.malformed, 0u);
 }
 
+// Rows: what comes between two lines, and is neither drawn nor counted as skipped.
+void ReaderTest::textThatIsNoCommands_data()
+{
+    QTest::addColumn<QByteArray>("between");
+    QTest::newRow("a comment without quotes, up to its terminator") << QByteArray("CO drawn PD5000,5000;");
+    QTest::newRow("a quoted comment, terminators and all") << QByteArray("CO \"not PD5000,5000; drawn\";");
+    QTest::newRow("PCL text after ESC%0A, up to ESC%0B") << QByteArray("\x1b%0APD5000,5000;\x1b%0B");
+    QTest::newRow("with PCL commands and data, up to ESC%1B")
+        << QByteArray("\x1b%0AText PD9,9\x1b&l1O\x1b*b3WPD;\x1b" "EPD5000,5000;\x1b%1B");
+    // ESC&p#X announces data; ESC&l#X is the number of copies, and no data follows.
+    QTest::newRow("the number of copies of PCL") << QByteArray("\x1b&l1X\x1b&l1O\x1b&p2XPD");
+}
+
+void ReaderTest::textThatIsNoCommands()
+{
+    QFETCH(QByteArray, between);
+    const ReadResult r =
+        ReadPlotBytes("IN;SP1;PA0,0;PD10,10;PU;" + between.toStdString() + "PU;PA100,100;PD110,110;");
+    QVERIFY2(r.error.empty(), r.error.c_str());
+    QCOMPARE(r.stats.unknown + r.stats.malformed, 0u);
+    QCOMPARE(Describe(r.picture.pages.at(0)), QString("0,0 10,10 | 100,100 110,110"));
+}
+
 void ReaderTest::skippedCommandsAreCounted()
 {
     const ReadResult r = ReadPlotBytes("IN;SP1;ZZ1,2;QQ;PA0,0;PD10;CI;PD10,10;SC5,5,0,1;PD20,20;");
@@ -373,6 +534,12 @@ void ReaderTest::skippedCommandsAreCounted()
     QVERIFY(QString::fromStdString(r.stats.Summary()).contains("2 unknown and 3 malformed"));
     // Drawing goes on after them.
     QCOMPARE(Pts(PointsOf(r.picture.pages[0], 0)), QString("0,0 10,10 20,20"));
+
+    // What is understood but not drawn as asked is counted apart; the defaults are not.
+    const ReadResult n = ReadPlotBytes("IN;SP1;UC1,2;TD1;TD0;TD;FT11;FT1;MC0;PA0,0;PD1,1;");
+    QCOMPARE(n.stats.unknown + n.stats.malformed, 0u);
+    QCOMPARE(n.stats.notDrawn, 3u);
+    QCOMPARE(QString::fromStdString(n.stats.Summary()), QString("rastrexw: 3 commands not drawn as asked (FT x1, TD x1, UC x1)"));
 }
 
 void ReaderTest::pages()
@@ -400,7 +567,8 @@ void ReaderTest::pages()
 void ReaderTest::noPicture()
 {
     for (const char* file : {"", "IN;SP1;PU;PA100,100;", "\x1b" "E\x1b" "E", "SP0;PD1,1,2,2;", "garbage without commands 123",
-                             "IN;SP1;FP;", "IN;SP1;PM0;PD100,0;PM2;FP;"}) { // fills without an area
+                             "IN;SP1;FP;", "IN;SP1;PM0;PD100,0;PM2;FP;", // fills without an area
+                             "IN;SP1;PA1000,1000;BLPD5000,5000\x03;PU;"}) { // a buffered label, never printed
         const ReadResult r = ReadPlotBytes(file);
         QCOMPARE(QString::fromStdString(r.error), QString("the plot file holds no picture"));
     }
@@ -450,7 +618,12 @@ void ReaderTest::hostileInput_data()
            });
     QTest::newRow("raster data announced beyond the end")
         << QByteArray("IN;SP1;PA0,0;PD1,1;\x1b*b999999999W")
-        << Check([](const ReadResult& r) { QVERIFY(r.error.empty()); });
+        << Check([](const ReadResult& r) {
+               QVERIFY(r.error.empty());
+               QCOMPARE(r.stats.malformed, 1u);
+               QVERIFY2(QString::fromStdString(r.stats.Summary()).contains("PCL data ran past the end of the file"),
+                        r.stats.Summary().c_str());
+           });
     QTest::newRow("a lone letter and binary noise")
         << QByteArray("IN;SP1;P\x01\xff\xfe;PA0,0;PD3,3;X")
         << Check([](const ReadResult& r) {

@@ -1,0 +1,375 @@
+#include "converter/HpglLexer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace rastrex::hpgl {
+namespace {
+
+bool IsLetter(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char Upper(unsigned char c)
+{
+    return char(c >= 'a' ? c - 32 : c);
+}
+
+} // namespace
+
+void Lexer::Begin(int mnemonic)
+{
+    switch (d_.Begin(mnemonic)) {
+    case Args::Label:
+        s_.text.clear();
+        labelOverflow_ = false;
+        mode_ = Mode::Label;
+        break;
+    case Args::Encoded:
+        mode_ = Mode::Encoded;
+        break;
+    case Args::Char:
+        mode_ = Mode::Char;
+        break;
+    case Args::Comment:
+        mode_ = Mode::Comment;
+        break;
+    default:
+        mode_ = Mode::Params;
+        break;
+    }
+}
+
+void Lexer::EndNumber()
+{
+    if (!numberOpen_)
+        return;
+    numberOpen_ = false;
+    if (!numberDigits_) {
+        d_.BadParameters();
+        return;
+    }
+    d_.Number(numberNeg_ ? -numberValue_ : numberValue_);
+}
+
+void Lexer::EndCommand()
+{
+    EndNumber();
+    d_.End();
+    mode_ = Mode::Top;
+}
+
+inline void Lexer::Digit(unsigned char c)
+{
+    if (!numberOpen_) {
+        numberOpen_ = true;
+        numberNeg_ = false;
+        numberFrac_ = false;
+        numberDigits_ = false;
+        numberValue_ = 0;
+        fracScale_ = 1;
+    }
+    numberDigits_ = true;
+    if (numberFrac_) {
+        fracScale_ *= 0.1;
+        numberValue_ += (c - '0') * fracScale_;
+    } else if (numberValue_ < 1e15) {
+        numberValue_ = numberValue_ * 10 + (c - '0');
+    }
+}
+
+// A character of the parameters other than a digit.
+void Lexer::Params(unsigned char c)
+{
+    switch (c) {
+    case '-':
+    case '+':
+        if (numberOpen_)
+            EndNumber();
+        numberOpen_ = true;
+        numberNeg_ = c == '-';
+        numberFrac_ = false;
+        numberDigits_ = false;
+        numberValue_ = 0;
+        fracScale_ = 1;
+        return;
+    case '.':
+        if (!numberOpen_) {
+            numberOpen_ = true;
+            numberNeg_ = false;
+            numberDigits_ = false;
+            numberValue_ = 0;
+            fracScale_ = 1;
+        } else if (numberFrac_) {
+            EndNumber();
+            d_.BadParameters();
+            return;
+        }
+        numberFrac_ = true;
+        return;
+    case ',':
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+        EndNumber();
+        return;
+    case ';':
+        EndCommand();
+        return;
+    case '"':
+        EndNumber();
+        mode_ = Mode::Quoted;
+        return;
+    case 27:
+        EndCommand();
+        mode_ = Mode::Escape;
+        return;
+    default:
+        if (IsLetter(c)) {
+            EndCommand();
+            Byte(c);
+            return;
+        }
+        EndNumber();
+        d_.BadParameters();
+        return;
+    }
+}
+
+void Lexer::Escape(unsigned char c)
+{
+    switch (mode_) {
+    case Mode::Escape:
+        if (c == '.') {
+            mode_ = Mode::EscDot;
+        } else if (c >= 0x21 && c <= 0x2F) {
+            escParamChar_ = c;
+            escGroup_ = 0;
+            escValue_.clear();
+            escLength_ = 0;
+            mode_ = Mode::EscPcl;
+        } else {
+            mode_ = Mode::Top; // a two-character sequence such as ESC E
+        }
+        return;
+    case Mode::EscDot:
+        escLength_ = 0;
+        // Plotter instructions without parameters end with their letter.
+        mode_ = std::strchr("()ABEJKLORUYZ", c) && c ? Mode::Top : Mode::EscDotParams;
+        return;
+    case Mode::EscDotParams:
+        if (c == ':' || ++escLength_ > 256)
+            mode_ = Mode::Top;
+        else if (c == 27)
+            mode_ = Mode::Escape;
+        return;
+    case Mode::EscPcl:
+        if (++escLength_ > 256) {
+            s_.Malformed();
+            mode_ = Mode::Top;
+            return;
+        }
+        if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.') {
+            if (escValue_.size() < 20)
+                escValue_.push_back(char(c));
+            return;
+        }
+        if (c >= 0x60 && c <= 0x7E && escLength_ == 1) {
+            escGroup_ = c;
+            return;
+        }
+        if (escParamChar_ == '%' && (c == 'A' || c == 'B'))
+            pcl_ = c == 'A'; // to PCL, or back to HP-GL/2
+        if (c == 'W' || c == 'w' || (c == 'X' && escParamChar_ == '&' && escGroup_ == 'p')) {
+            // Binary data follows: raster rows, fonts, transparent print data (ESC&p#X).
+            const long long count = escValue_.empty() ? 0 : std::atoll(escValue_.c_str());
+            skipCount_ = count > 0 ? std::uint64_t(count) : 0;
+            escValue_.clear();
+            mode_ = skipCount_ ? Mode::SkipBytes : (c == 'w' ? Mode::EscPcl : Mode::Top);
+            return;
+        }
+        escValue_.clear();
+        if (c >= 0x60 && c <= 0x7E)
+            return; // a lower-case parameter letter: another value follows
+        mode_ = Mode::Top;
+        return;
+    case Mode::SkipBytes:
+        if (--skipCount_ == 0)
+            mode_ = Mode::Top;
+        return;
+    default:
+        return;
+    }
+}
+
+void Lexer::Byte(unsigned char c)
+{
+    switch (mode_) {
+    case Mode::Top:
+        if (pcl_) {
+            if (c == 27)
+                mode_ = Mode::Escape;
+            return; // PCL text
+        }
+        if (IsLetter(c)) {
+            first_ = Upper(c);
+            mode_ = Mode::Letter;
+        } else if (c == 27) {
+            mode_ = Mode::Escape;
+        }
+        // separators, blanks and stray characters between commands are ignored
+        return;
+    case Mode::Letter:
+        if (IsLetter(c)) {
+            Begin(Mnemonic(first_, Upper(c)));
+        } else {
+            s_.Malformed(); // a lone letter
+            mode_ = Mode::Top;
+            Byte(c);
+        }
+        return;
+    case Mode::Params:
+        if (c >= '0' && c <= '9')
+            Digit(c);
+        else
+            Params(c);
+        return;
+    case Mode::Quoted:
+        if (c == '"')
+            mode_ = Mode::Params;
+        return;
+    case Mode::Comment:
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            return;
+        if (c == '"') {
+            mode_ = Mode::Quoted;
+            return;
+        }
+        mode_ = Mode::CommentText;
+        Byte(c);
+        return;
+    case Mode::CommentText:
+        if (c == ';') {
+            EndCommand();
+        } else if (c == 27) {
+            EndCommand();
+            mode_ = Mode::Escape;
+        }
+        return;
+    case Mode::Label:
+        if (c == s_.labels.terminator) {
+            if (s_.labels.terminatorPrinted)
+                s_.text.push_back(char(c));
+            d_.End();
+            mode_ = Mode::Top;
+            return;
+        }
+        if (s_.text.size() < s_.options.maxLabel) {
+            s_.text.push_back(char(c));
+        } else if (!labelOverflow_) {
+            labelOverflow_ = true;
+            s_.Malformed();
+        }
+        return;
+    case Mode::Encoded:
+        if (c == 27) {
+            mode_ = Mode::Escape;
+            s_.EndEncoded();
+        } else if (c == ';') {
+            d_.End();
+            mode_ = Mode::Top;
+        } else {
+            s_.EncodedChar(c);
+        }
+        return;
+    case Mode::Char:
+        if (d_.TakeChar(c)) {
+            mode_ = Mode::Params; // the rest up to the terminator
+            return;
+        }
+        mode_ = Mode::Top;
+        if (c != ';')
+            Byte(c);
+        return;
+    default:
+        Escape(c);
+        return;
+    }
+}
+
+void Lexer::Feed(const char* data, std::size_t size)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    const unsigned char* end = p + size;
+    while (p < end && !s_.stopped) {
+        // Long runs stay in this loop: the digits of numbers, binary data, the text of a label.
+        if (mode_ == Mode::Params) {
+            while (p < end && *p >= '0' && *p <= '9')
+                Digit(*p++);
+            if (p < end)
+                Params(*p++);
+            continue;
+        }
+        if (mode_ == Mode::Top && pcl_) {
+            const void* escape = std::memchr(p, 27, std::size_t(end - p));
+            p = escape ? static_cast<const unsigned char*>(escape) : end;
+            if (p < end)
+                Byte(*p++);
+            continue;
+        }
+        if (mode_ == Mode::SkipBytes) {
+            const std::uint64_t n = std::min<std::uint64_t>(skipCount_, std::uint64_t(end - p));
+            p += n;
+            skipCount_ -= n;
+            if (skipCount_ == 0)
+                mode_ = Mode::Top;
+            continue;
+        }
+        if (mode_ == Mode::Label && s_.options.maxLabel > s_.text.size()) {
+            const unsigned char* stop =
+                static_cast<const unsigned char*>(std::memchr(p, s_.labels.terminator, std::size_t(end - p)));
+            const unsigned char* upto = stop ? stop : end;
+            const std::size_t room = s_.options.maxLabel - s_.text.size();
+            const std::size_t take = std::min<std::size_t>(room, std::size_t(upto - p));
+            if (take == 0) {
+                Byte(*p++); // the terminator
+                continue;
+            }
+            s_.text.append(reinterpret_cast<const char*>(p), take);
+            p += take;
+            continue;
+        }
+        Byte(*p++);
+    }
+}
+
+void Lexer::End()
+{
+    switch (mode_) {
+    case Mode::Params:
+    case Mode::Quoted:
+    case Mode::Comment:
+    case Mode::CommentText:
+        EndCommand();
+        break;
+    case Mode::SkipBytes: // the data a PCL command announced is not all there
+        s_.Malformed();
+        s_.stats.dataPastEnd = true;
+        break;
+    case Mode::Label:
+        d_.End(); // a label cut off by the end of the file is drawn
+        s_.Malformed();
+        break;
+    case Mode::Encoded: // PE without its ';'
+    case Mode::Letter:
+        s_.Malformed();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace rastrex::hpgl
