@@ -10,8 +10,8 @@
 #include "options/Multipliers.h"
 #include "options/NumericEntry.h"
 #include "options/OptionalResolution.h"
-#include "options/Placement.h"
-#include "options/PlotPage.h"
+#include "options/Origin.h"
+#include "options/Page.h"
 #include "options/PortDelay.h"
 #include "options/Tiling.h"
 

@@ -14,9 +14,10 @@ config=(config_textfile_test config_file_test config_commands_test tst_numeric_e
         tst_option_switches tst_converter_reader tst_converter_switches tst_converter_output
         tst_converter_platform tst_converter_frontend tst_converter_printers)
 windows=(tst_shell tst_browser_window tst_print_commands tst_print_quit tst_configuration tst_autoplot
-         tst_autoplot_reliability tst_dir_list tst_file_dialog tst_launch_launcher
-         tst_copies_dialog tst_output_dialogs tst_pen_dialog tst_margins_dialog tst_plotter_dialog
-         tst_tiling_dialog tst_small_dialogs tst_option_dialogs tst_spin_arrows tst_device_menu tst_destination_menu
+         tst_autoplot_reliability tst_dir_list tst_file_name tst_launch_launcher
+         tst_command_line_and_ready tst_copies tst_multipliers tst_page tst_port_delay tst_color_processing
+         tst_optional_resolution tst_svga_mode tst_pens tst_margins tst_misc_plotter tst_tiling tst_magnify
+         tst_control_codes tst_confirmations tst_option_dialogs tst_spin_arrows tst_device_menu tst_destination_menu
          tst_output_configuration tst_placement_menus tst_every_option tst_help
          tst_converter_display tst_converter_print tst_converter_pictures)
 

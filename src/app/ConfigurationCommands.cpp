@@ -7,7 +7,7 @@
 #include "core/Commands.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
-#include "dialogs/FileNameDialog.h"
+#include "dialogs/FileName.h"
 #include "menus/MenuGroups.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"

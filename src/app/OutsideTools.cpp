@@ -4,7 +4,7 @@
 #include "core/Commands.h"
 #include "core/Settings.h"
 #include "core/WinTypes.h"
-#include "dialogs/AboutDialog.h"
+#include "dialogs/About.h"
 #include "launch/Launcher.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"

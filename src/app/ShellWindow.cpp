@@ -21,7 +21,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Quit.h"
 #include "resources/Resources.h"
-#include "resources/TemplateTamro.h"
+#include "resources/Tamro.h"
 
 #include <QCloseEvent>
 #include <QDir>

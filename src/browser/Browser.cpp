@@ -7,7 +7,7 @@
 #include "core/Settings.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
-#include "resources/TemplateTamro.h"
+#include "resources/Tamro.h"
 
 namespace varko {
 

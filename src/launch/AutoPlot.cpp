@@ -5,9 +5,9 @@
 #include "core/Commands.h"
 #include "config/VarkoIni.h"
 #include "core/Settings.h"
-#include "dialogs/AutoPlotDialog.h"
-#include "dialogs/CommandLineDialog.h"
-#include "dialogs/ReadyDialog.h"
+#include "dialogs/AutoPlotParameters.h"
+#include "dialogs/CommandLine.h"
+#include "dialogs/Ready.h"
 #include "launch/AutoPlotLog.h"
 #include "launch/CommandLine.h"
 #include "launch/ConverterCommands.h"
@@ -15,7 +15,7 @@
 #include "platform/Accelerators.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
-#include "resources/TemplateReady.h"
+#include "resources/Ready.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
 #include "platform/Quit.h"
@@ -385,7 +385,7 @@ void TAutoPlot::ShowParameters()
         return;
     // A file handled while the dialog is open may stop AutoPlot; the dialog keeps its texts.
     const std::shared_ptr<TAutoPlotTexts> texts = texts_;
-    TAutoPlotDialog dialog(c_.window.Widget(), c_.settings, *texts);
+    TAutoPlotParametersDialog dialog(c_.window.Widget(), c_.settings, *texts);
     ExecDialog(dialog);
 }
 

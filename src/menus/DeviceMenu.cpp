@@ -1,13 +1,12 @@
 #include "menus/DeviceMenu.h"
 
 #include "core/Commands.h"
-#include "dialogs/ColorProcDialog.h"
-#include "dialogs/OptResDialog.h"
+#include "dialogs/OptionalResolution.h"
 #include "menus/GroupCommand.h"
-#include "menus/OpenDialog.h"
 #include "options/DeviceSwitch.h"
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
+#include "platform/ModalDialog.h"
 #include "resources/DeviceTable.h"
 
 namespace varko {
@@ -36,7 +35,7 @@ void ChooseDevice(TShellContext& shell, const TDeviceRow& row)
         s.MinRes = row.resolution.low;
         s.MaxRes = row.resolution.high;
         if (Asked(shell, ResolutionText, ResolutionCaption)) {
-            TOptResDialog dialog(shell.window.Widget(), s);
+            TOptionalResolutionDialog dialog(shell.window.Widget(), s);
             ExecDialog(dialog);
         } else {
             s.OptResB = false;
@@ -58,8 +57,6 @@ void ConnectDeviceCommands(TShellContext& shell)
         }
         OnGroupCommand(shell, DeviceGroup(), row.command, [&shell, &row](TSettings&) { ChooseDevice(shell, row); });
     }
-    OpenOn<TColorProcDialog>(shell, CM_COLOR_PROCESSING);
-    OpenOn<TOptResDialog>(shell, CM_OPTIONAL_RESOLUTION);
 }
 
 } // namespace varko

@@ -1,7 +1,7 @@
 #include "menus/DisplayMenu.h"
 
 #include "core/Commands.h"
-#include "dialogs/SvgaModeDialog.h"
+#include "dialogs/SvgaMode.h"
 #include "menus/GroupCommand.h"
 #include "platform/ModalDialog.h"
 

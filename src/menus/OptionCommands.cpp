@@ -1,25 +1,60 @@
 #include "menus/OptionCommands.h"
 
 #include "core/Commands.h"
-#include "dialogs/ConfirmDialog.h"
-#include "dialogs/ControlCodesDialog.h"
-#include "dialogs/CopiesDialog.h"
-#include "dialogs/MagnifyDialog.h"
-#include "dialogs/MarginsDialog.h"
-#include "dialogs/MiscPlotterDialog.h"
-#include "dialogs/MultiplierDialog.h"
-#include "dialogs/PageDialog.h"
-#include "dialogs/PenDialog.h"
-#include "dialogs/TilingDialog.h"
+#include "dialogs/ColorProcessing.h"
+#include "dialogs/Confirmations.h"
+#include "dialogs/ControlCodes.h"
+#include "dialogs/Copies.h"
+#include "dialogs/Magnify.h"
+#include "dialogs/Margins.h"
+#include "dialogs/MiscPlotter.h"
+#include "dialogs/Multipliers.h"
+#include "dialogs/OptionalResolution.h"
+#include "dialogs/Page.h"
+#include "dialogs/Pens.h"
+#include "dialogs/Tiling.h"
 #include "menus/DestinationMenu.h"
 #include "menus/DeviceMenu.h"
 #include "menus/DisplayMenu.h"
 #include "menus/GroupCommand.h"
-#include "menus/OpenDialog.h"
 #include "menus/PlacementMenus.h"
 #include "menus/TempFileMenu.h"
+#include "platform/ModalDialog.h"
 
 namespace varko {
+
+namespace {
+
+// The commands that open an option dialog, and the dialog each one opens with the main window
+// as parent. How the dialog ends is its own business: it does everything itself.
+struct TDialogCommand {
+    int command;
+    void (*open)(TShellContext& shell);
+};
+
+template <class Dialog>
+void Open(TShellContext& shell)
+{
+    Dialog dialog(shell.window.Widget(), shell.settings);
+    ExecDialog(dialog);
+}
+
+constexpr TDialogCommand DialogCommands[] = {
+    {CM_COPIES, &Open<TCopiesDialog>},
+    {CM_MAGNIFICATION, &Open<TMagnifyDialog>},
+    {CM_MISC_PLOTTER, &Open<TMiscPlotterDialog>},
+    {CM_PRINTER_CODES, &Open<TControlCodesDialog>},
+    {CM_PEN_SETUP, &Open<TPensDialog>},
+    {CM_TILING, &Open<TTilingDialog>},
+    {CM_MARGINS, &Open<TMarginsDialog>},
+    {CM_CONFIRMATIONS, &Open<TConfirmationsDialog>},
+    {CM_MULTIPLIERS, &Open<TMultipliersDialog>},
+    {CM_PLOT_PAGE, &Open<TPageDialog>},
+    {CM_COLOR_PROCESSING, &Open<TColorProcessingDialog>},
+    {CM_OPTIONAL_RESOLUTION, &Open<TOptionalResolutionDialog>},
+};
+
+} // namespace
 
 void ConnectOptionCommands(TShellContext& shell)
 {
@@ -29,22 +64,14 @@ void ConnectOptionCommands(TShellContext& shell)
             s.RunMode = static_cast<std::int16_t>(RunModeForCommand(static_cast<CommandNumber>(command)));
         });
 
-    OpenOn<TCopiesDialog>(shell, CM_COPIES);
-    OpenOn<TMagnifyDialog>(shell, CM_MAGNIFICATION);
-    OpenOn<TMiscPlotterDialog>(shell, CM_MISC_PLOTTER);
-    OpenOn<TControlCodesDialog>(shell, CM_PRINTER_CODES);
-    OpenOn<TPenDialog>(shell, CM_PEN_SETUP);
-    OpenOn<TTilingDialog>(shell, CM_TILING);
-    OpenOn<TMarginsDialog>(shell, CM_MARGINS);
-    OpenOn<TConfirmDialog>(shell, CM_CONFIRMATIONS);
+    for (const TDialogCommand& entry : DialogCommands)
+        shell.window.OnCommand(entry.command, [&shell, open = entry.open] { open(shell); });
     ConnectPlacementMenus(shell);
     ConnectTempFileMenu(shell);
 
     ConnectDestinationCommands(shell);
     ConnectDeviceCommands(shell);
     ConnectDisplayCommands(shell);
-    OpenOn<TMultiplierDialog>(shell, CM_MULTIPLIERS);
-    OpenOn<TPageDialog>(shell, CM_PLOT_PAGE);
 }
 
 } // namespace varko

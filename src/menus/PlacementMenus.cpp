@@ -1,8 +1,9 @@
 #include "menus/PlacementMenus.h"
 
 #include "core/Commands.h"
-#include "dialogs/OriginDialog.h"
+#include "dialogs/Origin.h"
 #include "menus/GroupCommand.h"
+#include "options/Origin.h"
 #include "options/Placement.h"
 #include "platform/ModalDialog.h"
 

@@ -4,7 +4,7 @@
 #include "browser/DirList.h"
 #include "config/ConfigFile.h"
 #include "core/Commands.h"
-#include "dialogs/FileNameDialog.h"
+#include "dialogs/FileName.h"
 #include "menus/ShellContext.h"
 #include "platform/ModalDialog.h"
 

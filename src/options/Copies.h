@@ -17,6 +17,11 @@ inline const TEntryRule CopiesEntry{.kind = EntryKind::Integer, .readLength = 9,
 
 // The copies switch for an accepted number of copies (plain decimal): one copy passes nothing,
 // or "/QH" alone when the printer makes the copies; more give "/Q" or "/QH" and the number.
-TSwitch CopiesSwitch(std::string_view copies, bool hardware);
+inline TSwitch CopiesSwitch(std::string_view copies, bool hardware)
+{
+    if (copies == "1")
+        return hardware ? TSwitch{"/QH", true} : TSwitch{"", false};
+    return TSwitch{std::string(hardware ? "/QH" : "/Q") + std::string(copies), true};
+}
 
 } // namespace varko

@@ -30,21 +30,4 @@ const std::vector<TItemSwitch>& ScalingItems()
     return items;
 }
 
-std::string PositionText(std::string_view entry)
-{
-    if (entry.empty() || entry == "0.0" || entry == "0.00" || entry == "0.")
-        return "0";
-    return std::string(entry);
-}
-
-TSwitch PositionSwitch(std::string_view xy, bool atOrigin)
-{
-    const bool zero = xy == "0,0";
-    if (atOrigin)
-        return {zero ? std::string("/AO") : "/AO" + std::string(xy), true};
-    if (zero)
-        return {std::string(xy), false};
-    return {"/A" + std::string(xy), true};
-}
-
 } // namespace varko

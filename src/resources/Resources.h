@@ -1,8 +1,8 @@
 #pragma once
 
-// Varko's resources as data: the main menu, the accelerator table and the index of the dialog
-// templates. Each template has a header of its own (TemplateCopies.h ...) with its number, the
-// names of its control ids and the function that returns it.
+// Varko's resources as data: the main menu and the accelerator table. Each dialog template has
+// a header of its own, named as its dialog is (Copies.h ...), with its number, the names of its
+// control ids and the template itself.
 
 #include "platform/Template.h"
 
@@ -19,11 +19,5 @@ const MenuSpec& MainMenu();
 
 // Accelerator table 800.
 const std::vector<AccelSpec>& AcceleratorTable800();
-
-// Every dialog template of these resources (the main window's TAMRO is not a dialog).
-const std::vector<const DialogTemplate*>& DialogTemplates();
-
-// The template of number `id`, or nullptr when these resources hold none of that number.
-const DialogTemplate* FindDialogTemplate(int id);
 
 } // namespace varko

@@ -4,27 +4,27 @@
 #include "app/ShellWindow.h"
 #include "browser/Browser.h"
 #include "browser/BrowserLists.h"
-#include "dialogs/AboutDialog.h"
-#include "dialogs/AutoPlotDialog.h"
-#include "dialogs/ColorProcDialog.h"
-#include "dialogs/CommandLineDialog.h"
-#include "dialogs/ConfirmDialog.h"
-#include "dialogs/ControlCodesDialog.h"
-#include "dialogs/CopiesDialog.h"
-#include "dialogs/FileNameDialog.h"
-#include "dialogs/MagnifyDialog.h"
-#include "dialogs/MarginsDialog.h"
-#include "dialogs/MiscPlotterDialog.h"
-#include "dialogs/MultiplierDialog.h"
-#include "dialogs/OriginDialog.h"
-#include "dialogs/OptResDialog.h"
-#include "dialogs/PageDialog.h"
-#include "dialogs/PenDialog.h"
-#include "dialogs/PortDelayDialog.h"
-#include "dialogs/ReadyDialog.h"
-#include "dialogs/SvgaModeDialog.h"
-#include "dialogs/TilingDialog.h"
-#include "resources/TemplateReady.h"
+#include "dialogs/About.h"
+#include "dialogs/AutoPlotParameters.h"
+#include "dialogs/ColorProcessing.h"
+#include "dialogs/CommandLine.h"
+#include "dialogs/Confirmations.h"
+#include "dialogs/ControlCodes.h"
+#include "dialogs/Copies.h"
+#include "dialogs/FileName.h"
+#include "dialogs/Magnify.h"
+#include "dialogs/Margins.h"
+#include "dialogs/MiscPlotter.h"
+#include "dialogs/Multipliers.h"
+#include "dialogs/Origin.h"
+#include "dialogs/OptionalResolution.h"
+#include "dialogs/Page.h"
+#include "dialogs/Pens.h"
+#include "dialogs/PortDelay.h"
+#include "dialogs/Ready.h"
+#include "dialogs/SvgaMode.h"
+#include "dialogs/Tiling.h"
+#include "resources/Ready.h"
 #include "launch/AutoPlot.h"
 #include "platform/Controls.h"
 #include "platform/Window.h"
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
         dialog.grab().save(out + "/" + name);
         dialog.hide();
     };
-    TAutoPlotDialog parameters(&w, s, texts);
+    TAutoPlotParametersDialog parameters(&w, s, texts);
     shoot(parameters, "autoplot-parameters.png");
     TReadyDialog ready(&w, AutoPlotReadyTemplate(), s.AutoPlotFile, s.AutoPlotPrompt, s.ConfigChanged);
     shoot(ready, "autoplot-ready.png");
@@ -80,18 +80,18 @@ int main(int argc, char** argv)
     shoot(save, "file-save.png");
 
     // The output options: multipliers, page, port delay, colour, resolution and SVGA mode.
-    TMultiplierDialog multipliers(&w, s);
+    TMultipliersDialog multipliers(&w, s);
     shoot(multipliers, "multipliers.png");
     TPageDialog page(&w, s);
     shoot(page, "plot-page.png");
     TPortDelayDialog portDelay(&w, s);
     shoot(portDelay, "port-delay.png");
-    TColorProcDialog colorProcessing(&w, s);
+    TColorProcessingDialog colorProcessing(&w, s);
     shoot(colorProcessing, "color-processing.png");
     s.OptResB = true;
     s.MinRes = 75;
     s.MaxRes = 1200;
-    TOptResDialog resolution(&w, s);
+    TOptionalResolutionDialog resolution(&w, s);
     shoot(resolution, "optional-resolution.png");
     TSvgaModeDialog svga(&w, s);
     shoot(svga, "svga-mode.png");
@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     // copies and control codes, and the confirmations.
     s.PenNum = 2;
     s.PenArray[2] = TPenRecord{20, 6, 20, false};
-    TPenDialog pens(&w, s);
+    TPensDialog pens(&w, s);
     shoot(pens, "pens.png");
     s.MarginIndex = 3;
     TMarginsDialog margins(&w, s);
@@ -119,7 +119,7 @@ int main(int argc, char** argv)
     s.PrefixCodes = "\\027E\\027&l1O";
     TControlCodesDialog codes(&w, s);
     shoot(codes, "control-codes.png");
-    TConfirmDialog confirmations(&w, s);
+    TConfirmationsDialog confirmations(&w, s);
     shoot(confirmations, "confirmations.png");
 
     // The about box, and the help window with a dialog's topic.

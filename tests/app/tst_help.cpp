@@ -5,14 +5,15 @@
 #include "app/ShellWindow.h"
 #include "core/Commands.h"
 #include "core/WinTypes.h"
-#include "dialogs/CopiesDialog.h"
-#include "dialogs/ReadyDialog.h"
+#include "dialogs/Copies.h"
+#include "dialogs/Ready.h"
 #include "platform/Controls.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
+#include "resources/Ready.h"
 #include "resources/Resources.h"
-#include "resources/TemplateReady.h"
+#include "support/AllTemplates.h"
 #include "support/Seams.h"
 
 #include <QApplication>
@@ -22,8 +23,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -124,7 +125,7 @@ void HelpTest::everyContextHasItsOwnTopic()
     QVERIFY(set.Problem().isEmpty());
     // Every template that has a help context.
     std::map<int, int> contexts; // context -> template
-    for (const DialogTemplate* t : DialogTemplates())
+    for (const DialogTemplate* t : test::AllDialogTemplates())
         if (const int context = t->helpContext)
             QVERIFY2(contexts.emplace(context, t->id).second, qPrintable(QString("context %1 twice").arg(context)));
     QCOMPARE(contexts.size(), std::size_t(20));
@@ -146,7 +147,7 @@ void HelpTest::helpButtonOfEveryDialogOpensItsTopic()
     TShellWindow w;
     w.Settings().HelpFilePath = BuiltHelp.toStdString();
     int withHelp = 0;
-    for (const DialogTemplate* t : DialogTemplates()) {
+    for (const DialogTemplate* t : test::AllDialogTemplates()) {
         if (t->helpContext == 0)
             continue;
         ++withHelp;

@@ -12,7 +12,7 @@
 #include "platform/Quit.h"
 #include "platform/Style.h"
 #include "resources/Resources.h"
-#include "resources/TemplateTamro.h"
+#include "resources/Tamro.h"
 #include "support/Seams.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "platform/Accelerators.h"
 #include "platform/Controls.h"
 #include "resources/Resources.h"
-#include "resources/TemplateTamro.h"
+#include "resources/Tamro.h"
 #include "support/Seams.h"
 
 #include <QApplication>

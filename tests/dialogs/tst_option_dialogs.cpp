@@ -2,20 +2,26 @@
 // numbers outside every list and range into the settings: each dialog opens on them, steps, and
 // closes both ways without using one as an index. And a numeric edit, which takes only what it
 // can show, shows the longest entry its OK accepts.
-#include "dialogs/ConfirmDialog.h"
-#include "dialogs/ControlCodesDialog.h"
-#include "dialogs/MagnifyDialog.h"
-#include "dialogs/MarginsDialog.h"
-#include "dialogs/MiscPlotterDialog.h"
-#include "dialogs/OriginDialog.h"
-#include "dialogs/PenDialog.h"
-#include "dialogs/TilingDialog.h"
-#include "resources/TemplateMagnify.h"
-#include "resources/TemplateMargins.h"
-#include "resources/TemplateMiscPlotter.h"
-#include "resources/TemplateOrigin.h"
-#include "resources/TemplatePens.h"
-#include "resources/TemplateTiling.h"
+#include "dialogs/ColorProcessing.h"
+#include "dialogs/Confirmations.h"
+#include "dialogs/ControlCodes.h"
+#include "dialogs/Magnify.h"
+#include "dialogs/Margins.h"
+#include "dialogs/MiscPlotter.h"
+#include "dialogs/Multipliers.h"
+#include "dialogs/OptionalResolution.h"
+#include "dialogs/Origin.h"
+#include "dialogs/Page.h"
+#include "dialogs/Pens.h"
+#include "dialogs/PortDelay.h"
+#include "dialogs/SvgaMode.h"
+#include "dialogs/Tiling.h"
+#include "resources/Magnify.h"
+#include "resources/Margins.h"
+#include "resources/MiscPlotter.h"
+#include "resources/Origin.h"
+#include "resources/Pens.h"
+#include "resources/Tiling.h"
 #include "support/DialogScript.h"
 
 #include <QTest>
@@ -86,7 +92,7 @@ std::vector<Opened> Dialogs()
     margin.push_back(Press(margins::Set4));
     margin.push_back(Press(margins::SetDefault));
     return {
-        {"pens", [](TSettings& s) { return std::make_unique<TPenDialog>(nullptr, s); }, pen},
+        {"pens", [](TSettings& s) { return std::make_unique<TPensDialog>(nullptr, s); }, pen},
         {"margins", [](TSettings& s) { return std::make_unique<TMarginsDialog>(nullptr, s); }, margin},
         {"plotter", [](TSettings& s) { return std::make_unique<TMiscPlotterDialog>(nullptr, s); },
          arrows({misc::DefaultArrows, misc::DpiArrows})},
@@ -95,7 +101,7 @@ std::vector<Opened> Dialogs()
         {"origin", [](TSettings& s) { return std::make_unique<TOriginDialog>(nullptr, s); }, {}},
         {"magnify", [](TSettings& s) { return std::make_unique<TMagnifyDialog>(nullptr, s); }, {}},
         {"codes", [](TSettings& s) { return std::make_unique<TControlCodesDialog>(nullptr, s); }, {}},
-        {"confirm", [](TSettings& s) { return std::make_unique<TConfirmDialog>(nullptr, s); }, {}},
+        {"confirm", [](TSettings& s) { return std::make_unique<TConfirmationsDialog>(nullptr, s); }, {}},
     };
 }
 
@@ -108,6 +114,7 @@ private slots:
     void penNumberAndMarginSetAreTakenInRange();
     void penIndexesShowNothingAndStepIntoTheirLists();
     void numericEditsShowTheirLongestEntry();
+    void eachOpensWithItsCaption();
 };
 
 void OptionDialogsTest::everyDialogOpensSteppingAndClosing()
@@ -131,7 +138,7 @@ void OptionDialogsTest::penNumberAndMarginSetAreTakenInRange()
     for (std::int16_t number : {std::int16_t(0), std::int16_t(41), std::int16_t(-32768)}) {
         TSettings s;
         s.PenNum = number;
-        TPenDialog dialog(nullptr, s);
+        TPensDialog dialog(nullptr, s);
         const DialogRun run = RunDialog(dialog, {Inspect([](TDialog& d) {
                                                      QCOMPARE(d.Control<TEdit>(pens::Number)->GetText(), std::string("1"));
                                                      QCOMPARE(d.Control<TEdit>(pens::Width)->GetText(), std::string("0.2mm"));
@@ -159,7 +166,7 @@ void OptionDialogsTest::penIndexesShowNothingAndStepIntoTheirLists()
 {
     TSettings s;
     s.PenArray[1] = TPenRecord{0, 12, 21, true};
-    TPenDialog dialog(nullptr, s);
+    TPensDialog dialog(nullptr, s);
     const DialogRun run = RunDialog(
         dialog, {Inspect([](TDialog& d) {
                      QCOMPARE(d.Control<TEdit>(pens::Width)->GetText(), std::string());
@@ -199,6 +206,17 @@ void OptionDialogsTest::numericEditsShowTheirLongestEntry()
                     QVERIFY2(dialog->Control<TEdit>(edit)->Fits(entry.longest),
                              qPrintable(QString("%1 %2").arg(entry.dialog).arg(edit)));
             }
+}
+
+void OptionDialogsTest::eachOpensWithItsCaption()
+{
+    TSettings s;
+    QCOMPARE(TMultipliersDialog(nullptr, s).windowTitle(), QString("Plot Multipliers"));
+    QCOMPARE(TPageDialog(nullptr, s).windowTitle(), QString("Select Page Number"));
+    QCOMPARE(TPortDelayDialog(nullptr, s).windowTitle(), QString("Printer Port Delay"));
+    QCOMPARE(TColorProcessingDialog(nullptr, s).windowTitle(), QString("Color Processing"));
+    QCOMPARE(TOptionalResolutionDialog(nullptr, s).windowTitle(), QString("Optional Output Resolution"));
+    QCOMPARE(TSvgaModeDialog(nullptr, s).windowTitle(), QString("SVGA Display Mode"));
 }
 
 QTEST_MAIN(OptionDialogsTest)

@@ -4,28 +4,28 @@
 // text steps, repeats while held and stops at the release.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "dialogs/CopiesDialog.h"
-#include "dialogs/MagnifyDialog.h"
-#include "dialogs/MarginsDialog.h"
-#include "dialogs/MiscPlotterDialog.h"
-#include "dialogs/MultiplierDialog.h"
-#include "dialogs/OptResDialog.h"
-#include "dialogs/OriginDialog.h"
-#include "dialogs/PageDialog.h"
-#include "dialogs/PenDialog.h"
-#include "dialogs/PortDelayDialog.h"
-#include "dialogs/TilingDialog.h"
-#include "resources/TemplateCopies.h"
-#include "resources/TemplateMagnify.h"
-#include "resources/TemplateMargins.h"
-#include "resources/TemplateMiscPlotter.h"
-#include "resources/TemplateMultipliers.h"
-#include "resources/TemplateOptionalResolution.h"
-#include "resources/TemplateOrigin.h"
-#include "resources/TemplatePage.h"
-#include "resources/TemplatePens.h"
-#include "resources/TemplatePortDelay.h"
-#include "resources/TemplateTiling.h"
+#include "dialogs/Copies.h"
+#include "dialogs/Magnify.h"
+#include "dialogs/Margins.h"
+#include "dialogs/MiscPlotter.h"
+#include "dialogs/Multipliers.h"
+#include "dialogs/OptionalResolution.h"
+#include "dialogs/Origin.h"
+#include "dialogs/Page.h"
+#include "dialogs/Pens.h"
+#include "dialogs/PortDelay.h"
+#include "dialogs/Tiling.h"
+#include "resources/Copies.h"
+#include "resources/Magnify.h"
+#include "resources/Margins.h"
+#include "resources/MiscPlotter.h"
+#include "resources/Multipliers.h"
+#include "resources/OptionalResolution.h"
+#include "resources/Origin.h"
+#include "resources/Page.h"
+#include "resources/Pens.h"
+#include "resources/PortDelay.h"
+#include "resources/Tiling.h"
 #include "platform/Controls.h"
 #include "support/Seams.h"
 
@@ -73,9 +73,9 @@ std::vector<Pair> Pairs()
     return {
         {"copies", MakeDialog<TCopiesDialog>(), copies::Number, copies::Arrows, "0",
          "Entry must be an integer number > 0."},
-        {"multiplier h", MakeDialog<TMultiplierDialog>(), multipliers::Horizontal, multipliers::HorizontalArrows,
+        {"multiplier h", MakeDialog<TMultipliersDialog>(), multipliers::Horizontal, multipliers::HorizontalArrows,
          "2.01", Multiplier},
-        {"multiplier v", MakeDialog<TMultiplierDialog>(), multipliers::Vertical, multipliers::VerticalArrows, "2.01",
+        {"multiplier v", MakeDialog<TMultipliersDialog>(), multipliers::Vertical, multipliers::VerticalArrows, "2.01",
          Multiplier},
         {"margin width", MakeDialog<TMarginsDialog>(), margins::Width, margins::WidthArrows, "abc", Margin, false,
          numberedSet},
@@ -90,14 +90,14 @@ std::vector<Pair> Pairs()
         {"maximum chord", MakeDialog<TMiscPlotterDialog>(), misc::MaxChord, misc::MaxArrows, "abc", Chord},
         {"dpi", MakeDialog<TMiscPlotterDialog>(), misc::Dpi, misc::DpiArrows, "abc",
          "Entry must be an integer from 10 - 4064"},
-        {"resolution i", MakeDialog<TOptResDialog>(), optres::I, optres::IArrows, "abc",
+        {"resolution i", MakeDialog<TOptionalResolutionDialog>(), optres::I, optres::IArrows, "abc",
          "i must be an integer from 10 to 1200", true, enabled},
-        {"resolution j", MakeDialog<TOptResDialog>(), optres::J, optres::JArrows, "abc",
+        {"resolution j", MakeDialog<TOptionalResolutionDialog>(), optres::J, optres::JArrows, "abc",
          "j must be an integer from 10 to 1200", true, enabled},
         {"page", MakeDialog<TPageDialog>(), page::Entry, page::Arrows, "abc",
          "Entry must be a number or the word \"all\""},
         {"copies, good text", MakeDialog<TCopiesDialog>(), copies::Number, copies::Arrows, "", ""},
-        {"multiplier h, good text", MakeDialog<TMultiplierDialog>(), multipliers::Horizontal,
+        {"multiplier h, good text", MakeDialog<TMultipliersDialog>(), multipliers::Horizontal,
          multipliers::HorizontalArrows, "", ""},
         {"magnification", MakeDialog<TMagnifyDialog>(), magnify::Factor, magnify::Arrows, "", ""},
         {"origin x", MakeDialog<TOriginDialog>(), origin::X, origin::XArrows, "", ""},
@@ -106,10 +106,10 @@ std::vector<Pair> Pairs()
         {"tiles across", MakeDialog<TTilingDialog>(), tiling::I, tiling::IArrows, "", ""},
         {"tiles down", MakeDialog<TTilingDialog>(), tiling::J, tiling::JArrows, "", ""},
         {"overlap", MakeDialog<TTilingDialog>(), tiling::X, tiling::XArrows, "", ""},
-        {"pen number", MakeDialog<TPenDialog>(), pens::Number, pens::NumberArrows, "", ""},
-        {"pen width", MakeDialog<TPenDialog>(), pens::Width, pens::WidthArrows, "", ""},
-        {"pen shade", MakeDialog<TPenDialog>(), pens::Shade, pens::ShadeArrows, "", ""},
-        {"pen colour", MakeDialog<TPenDialog>(), pens::Color, pens::ColorArrows, "", ""},
+        {"pen number", MakeDialog<TPensDialog>(), pens::Number, pens::NumberArrows, "", ""},
+        {"pen width", MakeDialog<TPensDialog>(), pens::Width, pens::WidthArrows, "", ""},
+        {"pen shade", MakeDialog<TPensDialog>(), pens::Shade, pens::ShadeArrows, "", ""},
+        {"pen colour", MakeDialog<TPensDialog>(), pens::Color, pens::ColorArrows, "", ""},
     };
 }
 

@@ -4,7 +4,7 @@
 #include "core/Commands.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
-#include "resources/TemplatePortDelay.h"
+#include "resources/PortDelay.h"
 #include "support/MenuItems.h"
 #include "support/Seams.h"
 

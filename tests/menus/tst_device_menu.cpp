@@ -4,8 +4,8 @@
 #include "core/Commands.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
-#include "resources/TemplateOptionalResolution.h"
-#include "resources/TemplateSvgaMode.h"
+#include "resources/OptionalResolution.h"
+#include "resources/SvgaMode.h"
 #include "support/MenuItems.h"
 #include "support/Seams.h"
 

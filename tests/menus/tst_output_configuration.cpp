@@ -6,12 +6,12 @@
 #include "launch/CommandLine.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
-#include "resources/TemplateColorProcessing.h"
-#include "resources/TemplateMultipliers.h"
-#include "resources/TemplateOptionalResolution.h"
-#include "resources/TemplatePage.h"
-#include "resources/TemplatePortDelay.h"
-#include "resources/TemplateSvgaMode.h"
+#include "resources/ColorProcessing.h"
+#include "resources/Multipliers.h"
+#include "resources/OptionalResolution.h"
+#include "resources/Page.h"
+#include "resources/PortDelay.h"
+#include "resources/SvgaMode.h"
 #include "support/Seams.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "core/Commands.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
-#include "resources/TemplateOrigin.h"
+#include "resources/Origin.h"
 #include "support/Seams.h"
 
 #include <QDir>

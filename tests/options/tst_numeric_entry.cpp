@@ -2,7 +2,7 @@
 #include "options/MiscPlotter.h"
 #include "options/Multipliers.h"
 #include "options/OptionalResolution.h"
-#include "options/PlotPage.h"
+#include "options/Page.h"
 #include "options/PortDelay.h"
 #include "options/Tiling.h"
 #include "options/NumericEntry.h"

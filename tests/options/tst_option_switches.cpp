@@ -5,6 +5,7 @@
 #include "options/Margins.h"
 #include "options/MiscPlotter.h"
 #include "options/Pens.h"
+#include "options/Origin.h"
 #include "options/Placement.h"
 #include "options/Tiling.h"
 

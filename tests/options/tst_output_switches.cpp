@@ -1,6 +1,6 @@
 #include "core/Settings.h"
 #include "options/DeviceSwitch.h"
-#include "options/PlotPage.h"
+#include "options/Page.h"
 #include "options/PortDelay.h"
 
 #include <QTest>

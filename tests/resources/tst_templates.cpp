@@ -1,6 +1,7 @@
 #include "core/WinTypes.h"
 #include "resources/Resources.h"
-#include "resources/TemplateTamro.h"
+#include "resources/Tamro.h"
+#include "support/AllTemplates.h"
 
 #include <QTest>
 
@@ -20,15 +21,13 @@ private slots:
 
 void TemplatesTest::everyTemplateIsSound()
 {
-    std::vector<const DialogTemplate*> all = DialogTemplates();
+    std::vector<const DialogTemplate*> all = test::AllDialogTemplates();
     all.push_back(&TamroTemplate());
     std::set<int> ids;
     for (const DialogTemplate* t : all) {
         QVERIFY2(ids.insert(t->id).second, qPrintable(QString("template %1 twice").arg(t->id)));
         for (const std::string& problem : TemplateProblems(*t))
             QFAIL(qPrintable(QString("template %1: %2").arg(t->id).arg(QString::fromStdString(problem))));
-        if (t->id != 0)
-            QCOMPARE(FindDialogTemplate(t->id), t);
     }
 }
 
@@ -38,7 +37,7 @@ void TemplatesTest::helpButtonsHaveTheirContext()
     const std::map<int, int> contexts{{105, 2},  {700, 3},  {701, 4},  {702, 5},  {100, 6},  {101, 7},  {704, 8},
                                       {107, 9},  {703, 10}, {705, 11}, {744, 12}, {751, 18}, {740, 22}, {764, 24},
                                       {762, 25}, {631, 28}, {767, 30}, {768, 31}, {770, 32}, {769, 33}};
-    for (const DialogTemplate* t : DialogTemplates()) {
+    for (const DialogTemplate* t : test::AllDialogTemplates()) {
         const auto expected = contexts.find(t->id);
         QCOMPARE(t->helpContext, expected == contexts.end() ? 0 : expected->second);
         bool helpButton = false;

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,32 @@ inline ShownBox EntryError(std::string text, unsigned icon = MB_ICONHAND)
 }
 
 inline void NoChange(TSettings&) {}
+
+// A case's look at the settings after, written as one line of text.
+using State = std::function<std::string(const TSettings&)>;
+inline std::function<void(const TSettings&)> Gives(const State& state, std::string expected)
+{
+    return [state, expected](const TSettings& s) { QCOMPARE(state(s), expected); };
+}
+inline std::string Changed(const TSettings& s)
+{
+    return s.ConfigChanged ? " changed" : "";
+}
+
+// What a user sees in the controls while the dialog is open.
+inline DialogStep ExpectText(int editId, std::string text)
+{
+    return Inspect([editId, text](TDialog& d) { QCOMPARE(d.Control<TEdit>(editId)->GetText(), text); });
+}
+inline DialogStep ExpectEnabled(std::vector<int> on, std::vector<int> off)
+{
+    return Inspect([on, off](TDialog& d) {
+        for (int id : on)
+            QVERIFY2(d.ControlWidget(id)->isEnabled(), std::to_string(id).c_str());
+        for (int id : off)
+            QVERIFY2(!d.ControlWidget(id)->isEnabled(), std::to_string(id).c_str());
+    });
+}
 
 // Runs each case on a fresh settings record with a dialog made by `make`. Stops at the first
 // case that fails and names it.
@@ -59,6 +86,13 @@ void RunDialogCases(const std::vector<DialogCase>& cases, Make make)
         if (QTest::currentTestFailed())
             QFAIL(name + ": settings after");
     }
+}
+
+// The cases, each on a dialog of the class made afresh.
+template <class Dialog>
+void Run(const std::vector<DialogCase>& cases)
+{
+    RunDialogCases(cases, [](TSettings& s) { return std::make_unique<Dialog>(nullptr, s); });
 }
 
 } // namespace varko::test
