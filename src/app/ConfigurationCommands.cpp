@@ -39,8 +39,8 @@ constexpr int OwnFilesItems = 9;
 
 } // namespace
 
-TConfigurationCommands::TConfigurationCommands(const TConfigurationControls& controls)
-    : c_(controls), directory_(ConfigDirectory()), recent_(LoadRecentList(directory_))
+TConfigurationCommands::TConfigurationCommands(TSession& session, TBrowser& browser)
+    : c_(session), browser_(browser), directory_(ConfigDirectory()), recent_(LoadRecentList(directory_))
 {
 }
 
@@ -70,7 +70,7 @@ TConfigTarget TConfigurationCommands::Target()
 
 void TConfigurationCommands::ShowConfigName()
 {
-    c_.name.SetText(ConfigNameDisplay(c_.settings));
+    c_.configName.SetText(ConfigNameDisplay(c_.settings));
 }
 
 void TConfigurationCommands::LoadLastAtStart(const std::string& given)
@@ -169,7 +169,7 @@ void TConfigurationCommands::ApplyLoad(const TLoadResult& result, const std::str
         last_.LoadFailed(s.ConfigFileName.str(), previous);
     if (result.linesStored == 0)
         return; // nothing was read
-    if (result.Stored(PlotFilePathLine) && !c_.browser.ListDirectories(s.PlotFilePath.str()))
+    if (result.Stored(PlotFilePathLine) && !browser_.ListDirectories(s.PlotFilePath.str()))
         MessageBox(c_.window.Widget(), PlotPathErrorText, PlotPathErrorCaption, MB_ICONHAND);
     if (result.Stored(FileMaskLine))
         c_.mask.SetText(s.FileMask.str()); // its change notification refills the matching list

@@ -3,9 +3,9 @@
 // Save Configuration, Load Configuration, the reload of the last configuration at start, the
 // recent-configuration items of the "&Files" menu and VARKO.INI, on the main window.
 
+#include "browser/Session.h"
 #include "config/ConfigCommands.h"
 #include "config/RecentList.h"
-#include "core/FixedText.h"
 
 #include <filesystem>
 #include <string>
@@ -13,29 +13,14 @@
 namespace varko {
 
 class TBrowser;
-class TEdit;
-class TMenu;
-class TStatic;
-class TWindowBase;
 struct TConfigTarget;
 struct TLoadResult;
 struct TSettings;
 
-struct TConfigurationControls {
-    TWindowBase& window;
-    TSettings& settings;
-    FixedText<17>& printPlotter;
-    FixedText<17>& displayType;
-    TMenu& menu;
-    TBrowser& browser;
-    TEdit& mask;       // 600
-    TStatic& path;     // 601
-    TStatic& name;     // 745
-};
 
 class TConfigurationCommands {
 public:
-    explicit TConfigurationCommands(const TConfigurationControls& controls);
+    TConfigurationCommands(TSession& session, TBrowser& browser);
     ~TConfigurationCommands();
 
     // Enters 3, 4, 757 to 761, PM_SAVECONFIG, PM_LOADLASTCONFIG and control 747.
@@ -64,7 +49,8 @@ private:
     void ShowRecentItems();
     TConfigTarget Target();
 
-    TConfigurationControls c_;
+    TSession& c_;
+    TBrowser& browser_;
     std::filesystem::path directory_;
     TRecentList recent_;
     TLastConfiguration last_;

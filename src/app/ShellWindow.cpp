@@ -6,6 +6,7 @@
 #include "app/ShellApp.h"
 #include "browser/Browser.h"
 #include "browser/BrowserLists.h"
+#include "browser/Session.h"
 #include "config/FilePath.h"
 #include "config/VarkoIni.h"
 #include "core/Commands.h"
@@ -14,7 +15,6 @@
 #include "launch/ConverterCommands.h"
 #include "launch/EditorDefault.h"
 #include "menus/OptionCommands.h"
-#include "menus/ShellContext.h"
 #include "platform/Controls.h"
 #include "platform/Help.h"
 #include "platform/Menu.h"
@@ -83,17 +83,13 @@ TShellWindow::TShellWindow(std::string givenConfiguration)
     PathDisplay->SetElideMiddle();
 
     // The window shows the application's icon (TShellApp).
-    browser_ = std::make_unique<TBrowser>(TBrowserControls{*this, settings_, *MaskEdit, *Directories, *PathDisplay,
-                                                           *Matching, *MatchingLabel, *Selected,
-                                                           *SelectedLabel});
-    converter_ = std::make_unique<TConverterCommands>(
-        TLaunchControls{*this, settings_, ParamPrintPlotter, ParamDisplayType, *Selected, *PathDisplay, Menu()});
-    autoPlot_ = std::make_unique<TAutoPlot>(TAutoPlotControls{*this, settings_, ParamPrintPlotter, *PathDisplay, *MaskEdit, *browser_,
-                                                              *AutoPlotBox, Menu(), *converter_, AutoPlotTimerId});
-    shell_ = std::make_unique<TShellContext>(TShellContext{*this, Menu(), settings_, ParamPrintPlotter, ParamDisplayType});
-    configuration_ = std::make_unique<TConfigurationCommands>(
-        TConfigurationControls{*this, settings_, ParamPrintPlotter, ParamDisplayType, Menu(), *browser_, *MaskEdit,
-                               *PathDisplay, *ConfigName});
+    session_ = std::make_unique<TSession>(TSession{*this, Menu(), settings_, ParamPrintPlotter, ParamDisplayType,
+                                                   *MaskEdit, *Directories, *PathDisplay, *Matching, *MatchingLabel,
+                                                   *Selected, *SelectedLabel, *ConfigName, *AutoPlotBox});
+    browser_ = std::make_unique<TBrowser>(*session_);
+    converter_ = std::make_unique<TConverterCommands>(*session_);
+    autoPlot_ = std::make_unique<TAutoPlot>(*session_, *browser_, *converter_, AutoPlotTimerId);
+    configuration_ = std::make_unique<TConfigurationCommands>(*session_, *browser_);
     BuildResponseTable();
     SetupWindow();
 }
@@ -107,7 +103,7 @@ void TShellWindow::BuildResponseTable()
     converter_->Connect();
     autoPlot_->Connect();
     configuration_->Connect();
-    ConnectOptionCommands(*shell_);
+    ConnectOptionCommands(*session_);
     ConnectOutsideTools(*this, settings_);
     // F1 shows the main window's topic, as it shows a dialog's in a dialog.
     auto* help = new QShortcut(QKeySequence::HelpContents, this);

@@ -19,7 +19,7 @@ class TEdit;
 class TMatchingList;
 class TSelectedList;
 class TStatic;
-struct TShellContext;
+struct TSession;
 
 // The main window, made from template TAMRO with menu 110. It owns the settings record and
 // the browser's controls, and dispatches every command by number.
@@ -78,7 +78,7 @@ private:
     std::unique_ptr<TConverterCommands> converter_;
     std::unique_ptr<TAutoPlot> autoPlot_;
     std::unique_ptr<TConfigurationCommands> configuration_;
-    std::unique_ptr<TShellContext> shell_;
+    std::unique_ptr<TSession> session_;
 };
 
 // A directory without its final separator, unless it is a root ("/", "C:\").

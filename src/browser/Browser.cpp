@@ -20,7 +20,7 @@ bool RestoreCurrentDirectory(TWindowBase& window, const std::string& directory, 
     return false;
 }
 
-TBrowser::TBrowser(const TBrowserControls& controls) : c_(controls) {}
+TBrowser::TBrowser(TSession& session) : c_(session) {}
 
 void TBrowser::Connect()
 {

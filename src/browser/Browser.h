@@ -4,30 +4,14 @@
 // display, the matching files and the selected files, kept consistent with the settings and
 // with the process's current directory.
 
+#include "browser/Session.h"
+
 #include <string>
 
 namespace varko {
 
-class TDirectoryList;
-class TEdit;
 class TListBox;
-class TMatchingList;
-class TSelectedList;
-class TStatic;
-class TWindowBase;
-struct TSettings;
 
-struct TBrowserControls {
-    TWindowBase& window;
-    TSettings& settings;
-    TEdit& mask;                 // 600
-    TDirectoryList& directories; // 107
-    TStatic& path;               // 601
-    TMatchingList& matching;     // 110
-    TStatic& matchingCaption;    // 632
-    TSelectedList& selected;     // 101
-    TStatic& selectedCaption;    // 605
-};
 
 inline constexpr const char* ResetDirectoryError = "Error in reseting File Directory";
 
@@ -38,7 +22,7 @@ bool RestoreCurrentDirectory(TWindowBase& window, const std::string& directory,
 
 class TBrowser {
 public:
-    explicit TBrowser(const TBrowserControls& controls);
+    explicit TBrowser(TSession& session);
 
     // Enters the browser's notifications, messages and buttons into the window's table.
     void Connect();
@@ -64,7 +48,7 @@ private:
     bool ListMatching();
     void ShowError(const char* caption);
 
-    TBrowserControls c_;
+    TSession& c_;
     bool listed_ = false; // the listings of setup have been made
     bool maskListed_ = false;
 };

@@ -2,8 +2,8 @@
 
 #include "browser/Browser.h"
 #include "browser/DirList.h"
-#include "core/Commands.h"
 #include "config/VarkoIni.h"
+#include "core/Commands.h"
 #include "core/Settings.h"
 #include "dialogs/AutoPlotParameters.h"
 #include "dialogs/CommandLine.h"
@@ -15,11 +15,11 @@
 #include "platform/Accelerators.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
-#include "resources/Ready.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
 #include "platform/Quit.h"
 #include "platform/Window.h"
+#include "resources/Ready.h"
 
 #include <QCoreApplication>
 
@@ -214,7 +214,10 @@ void TArrivalQueue::SetAside(const TArrival& file)
 
 // ---- AutoPlot
 
-TAutoPlot::TAutoPlot(const TAutoPlotControls& controls) : c_(controls), deleteFile_(&DeleteFromDisk) {}
+TAutoPlot::TAutoPlot(TSession& session, const TBrowser& browser, TConverterCommands& converter, int timerId)
+    : c_(session), browser_(browser), converter_(converter), timerId_(timerId), deleteFile_(&DeleteFromDisk)
+{
+}
 
 void TAutoPlot::Connect()
 {
@@ -233,7 +236,7 @@ bool TAutoPlot::Active() const
 void TAutoPlot::ShowOn(bool on)
 {
     c_.menu.CheckMenuItem(CM_AUTOPLOT, on ? MF_CHECKED : MF_UNCHECKED);
-    c_.box.SetCheck(on ? BF_CHECKED : BF_UNCHECKED);
+    c_.autoPlotBox.SetCheck(on ? BF_CHECKED : BF_UNCHECKED);
     c_.menu.EnableMenuItem(CM_AUTOPLOT_PARAMETERS, on ? MF_ENABLED : MF_GRAYED);
 }
 
@@ -249,13 +252,13 @@ void TAutoPlot::Toggle()
     QWidget* owner = c_.window.Widget();
     if (Active()) {
         ShowOn(false); // the working texts stay until the next start replaces them
-        c_.window.KillTimer(c_.timerId);
+        c_.window.KillTimer(timerId_);
         return;
     }
     if (MessageBox(owner, std::string(DeletesFilesText) + TemporaryDirectoryText, "AutoPlot DELETES files!",
                    MB_YESNO | MB_ICONHAND) != IDYES ||
         MessageBox(owner, EnsureText, "Start AutoPlot?", MB_YESNO | MB_ICONHAND) != IDYES) {
-        c_.box.SetCheck(BF_UNCHECKED);
+        c_.autoPlotBox.SetCheck(BF_UNCHECKED);
         return;
     }
 
@@ -266,7 +269,7 @@ void TAutoPlot::Toggle()
     texts.AutoPlotDir = AutoPlotDirectory(c_.path.GetText());
     texts.AutoPlotMask = c_.mask.GetText();
     texts.AutoPlotSpec =
-        texts.AutoPlotDir + (c_.browser.MaskListed() ? SearchMask(texts.AutoPlotMask) : texts.AutoPlotMask);
+        texts.AutoPlotDir + (browser_.MaskListed() ? SearchMask(texts.AutoPlotMask) : texts.AutoPlotMask);
     texts_ = std::make_shared<TAutoPlotTexts>(std::move(texts));
     ShowOn(true);
     texts_->AutoPlotSwitches = AutoPlotSwitchPart(s, c_.printPlotter);
@@ -284,7 +287,7 @@ void TAutoPlot::Toggle()
         IDYES;
     // Files that failed in an earlier run are tried again; every file waits one tick.
     queue_.Reset();
-    c_.window.SetTimer(c_.timerId, AutoPlotPeriodMs);
+    c_.window.SetTimer(timerId_, AutoPlotPeriodMs);
 }
 
 void TAutoPlot::Tick()
@@ -297,7 +300,7 @@ void TAutoPlot::Tick()
     const std::optional<TArrival> file = queue_.Next(ListArrivals(directory, SearchMask(texts_->AutoPlotSpec)));
     if (!file)
         return;
-    c_.window.KillTimer(c_.timerId);
+    c_.window.KillTimer(timerId_);
     handling_ = true;
     HandleFile(*file, directory);
     handling_ = false;
@@ -311,7 +314,7 @@ void TAutoPlot::HandleFile(const TArrival& file, const std::string& directory)
     const std::string path = directory + file.name;
     s.AutoPlotFile = path;
 
-    if (!c_.converter.LocateConverter()) {
+    if (!converter_.LocateConverter()) {
         MessageBox(owner, NoLocationText, "RASTREXW.EXE Error", MB_ICONHAND);
         ShowOn(false);
         return;
@@ -372,7 +375,7 @@ void TAutoPlot::HandleFile(const TArrival& file, const std::string& directory)
     }
 
     if (Active()) {
-        c_.window.SetTimer(c_.timerId, AutoPlotPeriodMs);
+        c_.window.SetTimer(timerId_, AutoPlotPeriodMs);
     } else {
         texts_.reset();
         c_.menu.EnableMenuItem(CM_AUTOPLOT_PARAMETERS, MF_GRAYED);

@@ -5,7 +5,7 @@
 // each arriving plot file to the converter with the Print switches of that moment, waits for
 // the converter to end and deletes the file.
 
-#include "core/FixedText.h"
+#include "browser/Session.h"
 #include "dialogs/AutoPlotTexts.h"
 
 #include <cstdint>
@@ -20,13 +20,7 @@
 namespace varko {
 
 class TBrowser;
-class TCheckBox;
 class TConverterCommands;
-class TEdit;
-class TMenu;
-class TStatic;
-class TWindowBase;
-struct TSettings;
 
 // ---- The watched directory, without widgets
 
@@ -87,24 +81,13 @@ private:
 
 // ---- AutoPlot in the main window
 
-struct TAutoPlotControls {
-    TWindowBase& window;
-    TSettings& settings;
-    FixedText<17>& printPlotter; // ParamPrintPlotter
-    TStatic& path;               // 601, the browser's directory
-    TEdit& mask;                 // 600
-    const TBrowser& browser;     // where the matching list comes from
-    TCheckBox& box;              // 106, "&AutoPlot"
-    TMenu& menu;
-    TConverterCommands& converter; // for LocateConverter
-    int timerId;                   // AutoPlotTimerId
-};
 
 inline constexpr int AutoPlotPeriodMs = 5000;
 
 class TAutoPlot {
 public:
-    explicit TAutoPlot(const TAutoPlotControls& controls);
+    // `timerId` names the main window's timer of AutoPlot.
+    TAutoPlot(TSession& session, const TBrowser& browser, TConverterCommands& converter, int timerId);
 
     // Enters commands 730 and 731 and the notification of box 106 into the window's table.
     void Connect();
@@ -132,7 +115,10 @@ private:
     void SwitchOff(); // off with the working texts released
     void HandleFile(const TArrival& file, const std::string& directory);
 
-    TAutoPlotControls c_;
+    TSession& c_;
+    const TBrowser& browser_;        // where the matching list comes from
+    TConverterCommands& converter_; // for LocateConverter
+    int timerId_;
     // Shared with an open parameters dialog, which may outlive a stop that drops them.
     std::shared_ptr<TAutoPlotTexts> texts_;
     TArrivalQueue queue_;

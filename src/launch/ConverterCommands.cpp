@@ -13,10 +13,10 @@
 #include "platform/Accelerators.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
-#include "resources/Ready.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
 #include "platform/Quit.h"
+#include "resources/Ready.h"
 
 namespace varko {
 
@@ -37,7 +37,7 @@ int Start(const LaunchCommand& command, int show, bool wait)
 
 } // namespace
 
-TConverterCommands::TConverterCommands(const TLaunchControls& controls) : c_(controls) {}
+TConverterCommands::TConverterCommands(TSession& session) : c_(session) {}
 
 void TConverterCommands::Connect()
 {

@@ -3,29 +3,14 @@
 // Print, Display and Edit: one start of the converter (or the editor) per selected file, with
 // the confirmations; and the commands that say where the converter and the editor are.
 
-#include "core/FixedText.h"
+#include "browser/Session.h"
 
 namespace varko {
 
-class TMenu;
-class TSelectedList;
-class TStatic;
-class TWindowBase;
-struct TSettings;
-
-struct TLaunchControls {
-    TWindowBase& window;
-    TSettings& settings;
-    FixedText<17>& printPlotter;
-    FixedText<17>& displayType;
-    TSelectedList& selected;
-    TStatic& path; // the browser's path display
-    TMenu& menu;
-};
 
 class TConverterCommands {
 public:
-    explicit TConverterCommands(const TLaunchControls& controls);
+    explicit TConverterCommands(TSession& session);
 
     // Enters commands 114, 112, 113, 111 and 713 into the window's table.
     void Connect();
@@ -42,7 +27,7 @@ private:
     void RunConverter(Kind kind);
     bool SelectedListEmpty();
 
-    TLaunchControls c_;
+    TSession& c_;
 };
 
 } // namespace varko

@@ -2,11 +2,11 @@
 
 #include "browser/Browser.h"
 #include "browser/DirList.h"
+#include "browser/Session.h"
 #include "config/ConfigFile.h"
 #include "dialogs/FileName.h"
 #include "dialogs/PortDelay.h"
 #include "menus/MenuGroups.h"
-#include "menus/ShellContext.h"
 #include "platform/ModalDialog.h"
 #include "platform/Window.h"
 #include "resources/DestinationTable.h"
@@ -20,7 +20,7 @@ namespace varko {
 namespace {
 
 // What every destination command does once its switch is known.
-void ChooseDestination(TShellContext& shell, int command, const std::string& destination)
+void ChooseDestination(TSession& shell, int command, const std::string& destination)
 {
     TSettings& s = shell.settings;
     s.ParamDestination = destination;
@@ -30,7 +30,7 @@ void ChooseDestination(TShellContext& shell, int command, const std::string& des
 }
 
 // A direct parallel port carries the delay when the delay dialog ends with OK.
-void ChooseDelayedPort(TShellContext& shell, const TDestinationRow& row)
+void ChooseDelayedPort(TSession& shell, const TDestinationRow& row)
 {
     TSettings& s = shell.settings;
     ChooseDestination(shell, row.command, row.switchText);
@@ -41,7 +41,7 @@ void ChooseDelayedPort(TShellContext& shell, const TDestinationRow& row)
 
 // A binary file: the save dialog first. Cancelled, it switches the destination off and leaves
 // the mark and the switch as they were; the proposed name stays.
-void ChooseBinaryFile(TShellContext& shell, const TDestinationRow& row)
+void ChooseBinaryFile(TSession& shell, const TDestinationRow& row)
 {
     TSettings& s = shell.settings;
     const TSettings before = s;
@@ -65,7 +65,7 @@ void ChooseBinaryFile(TShellContext& shell, const TDestinationRow& row)
 
 } // namespace
 
-void ConnectDestinationCommands(TShellContext& shell)
+void ConnectDestinationCommands(TSession& shell)
 {
     for (const TDestinationRow& row : DestinationTable()) {
         std::function<void()> command;

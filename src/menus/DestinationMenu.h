@@ -2,9 +2,9 @@
 
 namespace varko {
 
-struct TShellContext;
+struct TSession;
 
 // "Plot &Destination": the ports, the binary files and the print manager.
-void ConnectDestinationCommands(TShellContext& shell);
+void ConnectDestinationCommands(TSession& shell);
 
 } // namespace varko

@@ -18,13 +18,13 @@ constexpr const char* CompressionCaption = "Use Data Compression?";
 constexpr const char* ResolutionText = "This device supports variable output resolution.\r\n\nWould you like to set it?";
 constexpr const char* ResolutionCaption = "Adjust Resolution?";
 
-bool Asked(TShellContext& shell, const char* text, const char* caption)
+bool Asked(TSession& shell, const char* text, const char* caption)
 {
     return MessageBox(shell.window.Widget(), text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 // The device switch of a row, with the questions the row asks on the way.
-void ChooseDevice(TShellContext& shell, const TDeviceRow& row)
+void ChooseDevice(TSession& shell, const TDeviceRow& row)
 {
     TSettings& s = shell.settings;
     // Without the question the answer counts as Yes.
@@ -47,7 +47,7 @@ void ChooseDevice(TShellContext& shell, const TDeviceRow& row)
 
 } // namespace
 
-void ConnectDeviceCommands(TShellContext& shell)
+void ConnectDeviceCommands(TSession& shell)
 {
     for (const TDeviceRow& row : DeviceTable()) {
         if (!row.plain) {

@@ -2,10 +2,10 @@
 
 namespace varko {
 
-struct TShellContext;
+struct TSession;
 
 // "&Print / Plot Devices" and the device options of "&Printer/Plotter": every device command,
 // colour processing (763) and the optional resolution (765).
-void ConnectDeviceCommands(TShellContext& shell);
+void ConnectDeviceCommands(TSession& shell);
 
 } // namespace varko

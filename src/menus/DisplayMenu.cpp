@@ -7,7 +7,7 @@
 
 namespace varko {
 
-void ConnectDisplayCommands(TShellContext& shell)
+void ConnectDisplayCommands(TSession& shell)
 {
     struct Mode {
         int command;

@@ -2,9 +2,9 @@
 
 namespace varko {
 
-struct TShellContext;
+struct TSession;
 
 // "&Display": the screen mode of the Display command.
-void ConnectDisplayCommands(TShellContext& shell);
+void ConnectDisplayCommands(TSession& shell);
 
 } // namespace varko

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "browser/Session.h"
 #include "menus/MenuGroups.h"
-#include "menus/ShellContext.h"
 #include "platform/Window.h"
 
 #include <utility>
@@ -12,7 +12,7 @@ namespace varko {
 // the settings (its switch text and flag), moves the group's check mark to its item and marks
 // the configuration changed.
 template <class Work>
-void OnGroupCommand(TShellContext& shell, const TMenuGroup& group, int command, Work work)
+void OnGroupCommand(TSession& shell, const TMenuGroup& group, int command, Work work)
 {
     shell.window.OnCommand(command, [&shell, &group, command, work = std::move(work)] {
         work(shell.settings);

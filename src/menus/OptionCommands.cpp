@@ -29,11 +29,11 @@ namespace {
 // as parent. How the dialog ends is its own business: it does everything itself.
 struct TDialogCommand {
     int command;
-    void (*open)(TShellContext& shell);
+    void (*open)(TSession& shell);
 };
 
 template <class Dialog>
-void Open(TShellContext& shell)
+void Open(TSession& shell)
 {
     Dialog dialog(shell.window.Widget(), shell.settings);
     ExecDialog(dialog);
@@ -56,7 +56,7 @@ constexpr TDialogCommand DialogCommands[] = {
 
 } // namespace
 
-void ConnectOptionCommands(TShellContext& shell)
+void ConnectOptionCommands(TSession& shell)
 {
     // "&RastrexW Run Mode": how Print starts the converter's window.
     for (int command : {CM_RUN_NORMAL, CM_RUN_MINIMIZED, CM_RUN_MAXIMIZED})

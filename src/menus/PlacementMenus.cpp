@@ -13,7 +13,7 @@ namespace {
 
 // "&Plot x,y @ Plot Center" and "Plot x,y @ Plot &Origin": nothing happens unless the
 // dialog ends with OK; it has marked the configuration changed itself.
-void PlotAtPosition(TShellContext& shell, int command)
+void PlotAtPosition(TSession& shell, int command)
 {
     TSettings& s = shell.settings;
     TOriginDialog dialog(shell.window.Widget(), s);
@@ -26,7 +26,7 @@ void PlotAtPosition(TShellContext& shell, int command)
 }
 
 template <std::size_t N>
-void ConnectItems(TShellContext& shell, const TMenuGroup& group, const std::vector<TItemSwitch>& items,
+void ConnectItems(TSession& shell, const TMenuGroup& group, const std::vector<TItemSwitch>& items,
                   FixedText<N> TSettings::*text, bool TSettings::*enabled)
 {
     for (const TItemSwitch& item : items)
@@ -38,7 +38,7 @@ void ConnectItems(TShellContext& shell, const TMenuGroup& group, const std::vect
 
 } // namespace
 
-void ConnectPlacementMenus(TShellContext& shell)
+void ConnectPlacementMenus(TSession& shell)
 {
     ConnectItems(shell, OriginGroup(), OriginItems(), &TSettings::ParamOrigin, &TSettings::OriginB);
     OnGroupCommand(shell, PositionGroup(), CM_POSITION_CENTERED, [](TSettings& s) {

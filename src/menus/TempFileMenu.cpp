@@ -2,10 +2,10 @@
 
 #include "browser/Browser.h"
 #include "browser/DirList.h"
+#include "browser/Session.h"
 #include "config/ConfigFile.h"
 #include "core/Commands.h"
 #include "dialogs/FileName.h"
-#include "menus/ShellContext.h"
 #include "platform/ModalDialog.h"
 
 #include <string>
@@ -14,7 +14,7 @@ namespace varko {
 
 namespace {
 
-void ChooseTempFile(TShellContext& shell, const std::string& prefix, int purpose)
+void ChooseTempFile(TSession& shell, const std::string& prefix, int purpose)
 {
     TSettings& s = shell.settings;
     const TSettings before = s;
@@ -39,7 +39,7 @@ void ChooseTempFile(TShellContext& shell, const std::string& prefix, int purpose
 
 } // namespace
 
-void ConnectTempFileMenu(TShellContext& shell)
+void ConnectTempFileMenu(TSession& shell)
 {
     shell.window.OnCommand(CM_TEMP_FILENAME, [&shell] { ChooseTempFile(shell, "/T", 4); });
     shell.window.OnCommand(CM_TEMP_FORCE, [&shell] { ChooseTempFile(shell, "/T+", 5); });
