@@ -1,8 +1,8 @@
 #include "app/ShellApp.h"
 
-#include "app/HelpWindow.h"
 #include "app/ShellWindow.h"
 #include "core/Settings.h"
+#include "help/HelpWindow.h"
 #include "platform/Accelerators.h"
 #include "platform/Style.h"
 #include "platform/Window.h"

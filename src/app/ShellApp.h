@@ -43,7 +43,6 @@ public:
 
     // Creates and shows the main window; `configuration`, when given, is loaded at start.
     void InitInstance(const std::string& configuration = {});
-    TShellWindow* MainWindow() const { return mainWindow_.get(); }
 
 private:
     std::thread fonts_;

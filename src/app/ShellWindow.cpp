@@ -1,7 +1,6 @@
 #include "app/ShellWindow.h"
 
 #include "app/ConfigurationCommands.h"
-#include "app/HelpWindow.h"
 #include "app/OutsideTools.h"
 #include "app/ShellApp.h"
 #include "browser/Browser.h"
@@ -11,6 +10,7 @@
 #include "config/VarkoIni.h"
 #include "core/Commands.h"
 #include "core/Messages.h"
+#include "help/HelpWindow.h"
 #include "launch/AutoPlot.h"
 #include "launch/ConverterCommands.h"
 #include "launch/EditorDefault.h"

@@ -30,7 +30,6 @@ public:
     static std::string DefaultExtensionOf(const std::string& initialName);
 
     const std::string& FileSpec() const { return fileSpec_; }
-    const std::string& DefaultExtension() const { return defaultExtension_; }
 
     // The longest path OK accepts, when the caller builds a longer text of it (a switch with
     // the path after its letters) and the buffer alone would let a path through that the

@@ -1,6 +1,5 @@
 // Saves pictures of the main window (and dialogs) as the user sees them, for looking at:
 //   QT_QPA_PLATFORM=offscreen varko-shots <output directory>
-#include "app/HelpWindow.h"
 #include "app/ShellWindow.h"
 #include "browser/Browser.h"
 #include "browser/BrowserLists.h"
@@ -16,19 +15,20 @@
 #include "dialogs/Margins.h"
 #include "dialogs/MiscPlotter.h"
 #include "dialogs/Multipliers.h"
-#include "dialogs/Origin.h"
 #include "dialogs/OptionalResolution.h"
+#include "dialogs/Origin.h"
 #include "dialogs/Page.h"
 #include "dialogs/Pens.h"
 #include "dialogs/PortDelay.h"
 #include "dialogs/Ready.h"
 #include "dialogs/SvgaMode.h"
 #include "dialogs/Tiling.h"
-#include "resources/Ready.h"
+#include "help/HelpWindow.h"
 #include "launch/AutoPlot.h"
 #include "platform/Controls.h"
 #include "platform/Window.h"
 #include "resources/Pictures.h"
+#include "resources/Ready.h"
 
 #include <QApplication>
 #include <QDir>

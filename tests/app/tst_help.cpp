@@ -1,12 +1,12 @@
 // Help: every dialog's Help button opens its own topic, the contents link every topic, a help set
 // that is missing or damaged is reported in the help window, and the help window stays usable
 // while a dialog is modal.
-#include "app/HelpWindow.h"
 #include "app/ShellWindow.h"
 #include "core/Commands.h"
 #include "core/WinTypes.h"
 #include "dialogs/Copies.h"
 #include "dialogs/Ready.h"
+#include "help/HelpWindow.h"
 #include "platform/Controls.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"

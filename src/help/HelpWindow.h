@@ -89,9 +89,6 @@ public:
     THelpBrowser* Browser() const { return browser_; }
     QLineEdit* SearchField() const { return search_; }
     QToolButton* BackButton() const { return back_; }
-    QToolButton* ForwardButton() const { return forward_; }
-    QToolButton* ContentsButton() const { return contents_; }
-    const THelpSet* HelpSet() const { return set_.get(); }
 
 private:
     void ShowReport(const QString& heading, const QString& body);

@@ -1,8 +1,7 @@
-#include "app/HelpWindow.h"
-
-#include "platform/Window.h"
+#include "help/HelpWindow.h"
 
 #include "core/WinTypes.h"
+#include "platform/Window.h"
 
 #include <QDir>
 #include <QFile>
