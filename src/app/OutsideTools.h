@@ -4,7 +4,8 @@
 // desktop's settings program (720) and the setup of the default printer (721). None of them
 // changes a setting.
 
-#include <map>
+#include "config/PrinterOptions.h"
+
 #include <string>
 #include <vector>
 
@@ -34,23 +35,9 @@ bool RunControlPanel(QWidget* owner);
 
 // ---- Printer setup
 
-// The print service's options of a print queue, by name: what the page setup of a printer
-// keeps for the jobs sent to it.
-using TPrinterOptions = std::map<std::string, std::string>;
-
 // The options the page setup left in `printer`: the paper (media) and the orientation
 // (orientation-requested).
 TPrinterOptions PrinterOptionsOf(const QPrinter& printer);
-
-// The per-user options file of the print service (~/.cups/lpoptions), with `options` merged
-// into the line of `printer`: other lines, and the queue's other options, stay as they are.
-// `asDefault` keeps the printer as the user's default printer too: a queue that has options in
-// that file is no longer taken for the default otherwise.
-std::string MergePrinterOptions(const std::string& file, const std::string& printer, const TPrinterOptions& options,
-                                bool asDefault);
-
-// The options that `file` keeps for `printer`.
-TPrinterOptions KeptPrinterOptions(const std::string& file, const std::string& printer);
 
 // Where the print service keeps each user's options of every queue.
 std::string PrinterOptionsFile();
