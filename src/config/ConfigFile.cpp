@@ -398,23 +398,27 @@ TLoadResult ReadConfiguration(TConfigUi& ui, const std::string& path, TConfigTar
     result.before = result.after = MenuStatesOf(target.s);
 
     TTextFile file;
+    file.Bind(path);
+    // Every failing step shows the one I/O failure box.
+    const auto failed = [&ui](int status) {
+        if (status != 0)
+            ReportIoFailure(ui);
+        return status != 0;
+    };
+    const auto readLine = [&file](std::string& line) { return file.ReadLine(line, MaxLineLength, true); };
     std::string line;
-    int status = 0;
-    TextFileOp(ui, 'S', path, file, line, status);
-    TextFileOp(ui, 'E', "", file, line, status);
-    if (status != 0) {
+    if (failed(file.Open())) {
         result.status = TLoadStatus::OpenFailed;
         return result;
     }
-    TextFileOp(ui, 'D', "", file, line, status);
-    if (status != 0) {
+    if (failed(readLine(line))) {
         file.Close();
         result.status = TLoadStatus::OpenFailed;
         return result;
     }
     if (!PassesVersionTest(line)) {
         ui.Ask(NotConfigurationText, ErrorCaption, MB_OK | MB_ICONHAND);
-        TextFileOp(ui, 'C', "", file, line, status);
+        failed(file.Close());
         result.status = TLoadStatus::NotConfiguration;
         return result;
     }
@@ -424,8 +428,7 @@ TLoadResult ReadConfiguration(TConfigUi& ui, const std::string& path, TConfigTar
 
     const std::vector<TConfigLine>& layout = Layout();
     for (int number = 2; number <= ConfigLineCount; ++number) {
-        TextFileOp(ui, 'D', "", file, line, status);
-        if (status != 0) {
+        if (failed(readLine(line))) {
             file.Close();
             result.after = MenuStatesOf(target.s);
             result.status = TLoadStatus::ReadFailed;
@@ -436,8 +439,7 @@ TLoadResult ReadConfiguration(TConfigUi& ui, const std::string& path, TConfigTar
         result.linesStored = number;
     }
     result.after = MenuStatesOf(target.s);
-    TextFileOp(ui, 'C', "", file, line, status);
-    result.status = status == 0 ? TLoadStatus::Loaded : TLoadStatus::ReadFailed;
+    result.status = failed(file.Close()) ? TLoadStatus::ReadFailed : TLoadStatus::Loaded;
     return result;
 }
 
@@ -472,16 +474,18 @@ void StoreConfigLineValue(TConfigTarget target, int line, std::string_view value
 bool WriteConfiguration(TConfigUi& ui, const std::string& path, TConfigTarget target)
 {
     TTextFile file;
-    std::string unused;
-    int status = 0;
-    TextFileOp(ui, 'S', path, file, unused, status);
-    TextFileOp(ui, 'R', "", file, unused, status);
-    if (status != 0)
+    file.Bind(path);
+    if (file.Create() != 0) {
+        ReportIoFailure(ui);
         return false;
+    }
     if (!WriteLines(ui, file, target))
         return false; // WriteKeyLine has closed the file
-    TextFileOp(ui, 'C', "", file, unused, status);
-    return status == 0;
+    if (file.Close() != 0) {
+        ReportIoFailure(ui);
+        return false;
+    }
+    return true;
 }
 
 bool SaveConfigurationFile(TConfigUi& ui, const std::string& path, TConfigTarget target)

@@ -674,14 +674,10 @@ void WriteKeyLine(TConfigUi& ui, std::string_view key, std::string_view value, b
     line.append(key).append(value);
     line.resize(CutUtf8(line, MaxLineLength).size());
 
-    std::string unused;
-    int status = 0;
-    TextFileOp(ui, 'W', line, file, unused, status);
-    if (status != 0) {
+    result = file.Write(line, true) == 0;
+    if (!result) {
+        ReportIoFailure(ui);
         file.Close(); // its own error, if any, is not reported again
-        result = false;
-    } else {
-        result = true;
     }
 }
 

@@ -105,7 +105,8 @@ private:
     bool named_ = false;
 };
 
-// One operation on a text file, by letter:
+// The lettered form of the operations above, for callers that speak in letters; Varko's own
+// code calls TTextFile. One operation on a text file, by letter:
 //   S bind the handle to the file named by `text` (no disk access)
 //   R create the file, or empty it, and open it for writing
 //   A open the existing file for writing at its end
@@ -121,8 +122,9 @@ private:
 void TextFileOp(TConfigUi& ui, char code, const std::string& text, TTextFile& file,
                 std::string& result, int& status);
 
-// Writes key + value as one line (cut to 255 characters) with "W". On failure the file is
-// closed, any error of the close ignored, and `result` is false; otherwise it is true.
+// Writes key + value as one line (cut to 255 characters). On failure the I/O failure box is
+// shown once, the file is closed, any error of the close ignored, and `result` is false;
+// otherwise it is true.
 // Keys passed to it end in "|".
 void WriteKeyLine(TConfigUi& ui, std::string_view key, std::string_view value, bool& result,
                   TTextFile& file);
