@@ -22,8 +22,8 @@ inline void Check(bool condition, const char* what)
 
 struct THolder {
     TSettings s;
-    FixedText<17> printPlotter{"/FW%"};
-    FixedText<17> displayType{"/FV%"};
+    TFixedText<17> printPlotter{"/FW%"};
+    TFixedText<17> displayType{"/FV%"};
     bool optResMenu = false;
     TConfigTarget Target() { return {s, printPlotter, displayType, optResMenu}; }
 };

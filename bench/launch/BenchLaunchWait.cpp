@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     QElapsedTimer wall;
     const double cpuBefore = CpuSeconds();
     wall.start();
-    const varko::LaunchResult result =
+    const varko::TLaunchResult result =
         varko::LaunchAndWaitResult({converter, {"/pbench.plt", "/FW%"}}, 1);
     const double wallSeconds = wall.nsecsElapsed() / 1e9;
     const double cpu = CpuSeconds() - cpuBefore;

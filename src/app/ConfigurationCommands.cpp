@@ -129,7 +129,7 @@ void TConfigurationCommands::Load()
     const std::string previous = s.ConfigFileName.str();
     const std::string plotDirectory = c_.path.GetText();
     EnterDirectory(ui, s.configFilePath.str(), ConfigPathGoneText);
-    FixedText<255> chosen(LoadDialogFileName);
+    TFixedText<255> chosen(LoadDialogFileName);
     TFileNameDialog dialog(c_.window.Widget(), TFileNameDialog::Variant::Open, chosen, 7);
     const bool picked = ExecDialog(dialog) == IDOK && SetConfigFile(ui, s, chosen.str());
     EnterDirectory(ui, plotDirectory, PlotPathGoneText);

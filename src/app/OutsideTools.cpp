@@ -90,7 +90,7 @@ bool RunControlPanel(QWidget* owner)
 {
     const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
     for (const std::string& program : SettingsPrograms(desktop ? desktop : ""))
-        if (LaunchSucceeded(WinExec(LaunchCommand{program, {}}, 1)))
+        if (LaunchSucceeded(WinExec(TLaunchCommand{program, {}}, 1)))
             return true;
     MessageBox(owner, ControlPanelErrorText, ControlPanelErrorCaption, MB_ICONASTERISK);
     return false;

@@ -54,13 +54,13 @@ std::string GivenConfigurationPath(const std::string& given)
 
 TShellWindow::TShellWindow(std::string givenConfiguration)
     : TFrameWindow(TamroTemplate(), MainMenu(),
-                   {{tamro::Selected, [this](TWindowBase* owner, const ControlSpec& spec) -> QWidget* {
+                   {{tamro::Selected, [this](TWindowBase* owner, const TControlSpec& spec) -> QWidget* {
                          return new TSelectedList(owner, spec.id, settings_);
                      }},
-                    {tamro::Directories, [](TWindowBase* owner, const ControlSpec& spec) -> QWidget* {
+                    {tamro::Directories, [](TWindowBase* owner, const TControlSpec& spec) -> QWidget* {
                          return new TDirectoryList(owner, spec.id);
                      }},
-                    {tamro::Matching, [](TWindowBase* owner, const ControlSpec& spec) -> QWidget* {
+                    {tamro::Matching, [](TWindowBase* owner, const TControlSpec& spec) -> QWidget* {
                          return new TMatchingList(owner, spec.id);
                      }}}),
       // A relative name means the directory Varko was started in, which setup leaves.

@@ -32,8 +32,8 @@ public:
     ~TShellWindow() override;
 
     // The per-command device switches of Print (and AutoPlot) and of Display.
-    FixedText<17> ParamPrintPlotter{"/FW%"};
-    FixedText<17> ParamDisplayType{"/FV%"};
+    TFixedText<17> ParamPrintPlotter{"/FW%"};
+    TFixedText<17> ParamDisplayType{"/FV%"};
     // The AutoPlot window timer's id; it is never changed.
     std::uint16_t AutoPlotTimerId = 0;
 

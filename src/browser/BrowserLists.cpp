@@ -75,7 +75,7 @@ void TSelectedList::Popup()
                    "No Files Selected", MB_ICONQUESTION);
         return;
     }
-    const std::vector<PopupItem> items = SelectedPopupItems(GetCount());
+    const std::vector<TPopupItem> items = SelectedPopupItems(GetCount());
     // A fixed place relative to the list, whatever the mouse position.
     const QRect frame(mapToGlobal(QPoint(0, 0)), size());
     const QPoint at(frame.right() + 1 - 80, frame.bottom() + 1 - 150);

@@ -53,7 +53,7 @@ TSelectedKeyAction SelectedListKey(int key, int selection, int count)
     }
 }
 
-std::vector<PopupItem> SelectedPopupItems(int count)
+std::vector<TPopupItem> SelectedPopupItems(int count)
 {
     if (count <= 0)
         return {};

@@ -29,6 +29,6 @@ TSelectedKeyAction SelectedListKey(int key, int selection, int count);
 
 // Print, Display and Edit (commands 114, 112, 113) over `count` entries; empty when the
 // list is empty, which is told to the user instead of showing a menu.
-std::vector<PopupItem> SelectedPopupItems(int count);
+std::vector<TPopupItem> SelectedPopupItems(int count);
 
 } // namespace varko

@@ -22,8 +22,8 @@ struct TSession {
     TWindowBase& window;
     TMenu& menu;
     TSettings& settings;
-    FixedText<17>& printPlotter; // ParamPrintPlotter, the device switch of Print and AutoPlot
-    FixedText<17>& displayType;  // ParamDisplayType, the device switch of Display
+    TFixedText<17>& printPlotter; // ParamPrintPlotter, the device switch of Print and AutoPlot
+    TFixedText<17>& displayType;  // ParamDisplayType, the device switch of Display
 
     TEdit& mask;                 // 600
     TDirectoryList& directories; // 107

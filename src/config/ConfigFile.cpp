@@ -446,8 +446,8 @@ TLoadResult ReadConfiguration(TConfigUi& ui, const std::string& path, TConfigTar
 bool SavedSettingsDiffer(const TSettings& before, const TSettings& now)
 {
     // The main window's parts of a configuration are not in the record: the same for both.
-    FixedText<17> printPlotter;
-    FixedText<17> displayType;
+    TFixedText<17> printPlotter;
+    TFixedText<17> displayType;
     bool optResMenu = false;
     TSettings first = before;
     TSettings second = now;

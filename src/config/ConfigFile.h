@@ -33,8 +33,8 @@ inline constexpr int OptResMenuLine = 143;
 // (true = enabled, false = grayed).
 struct TConfigTarget {
     TSettings& s;
-    FixedText<17>& ParamPrintPlotter;
-    FixedText<17>& ParamDisplayType;
+    TFixedText<17>& ParamPrintPlotter;
+    TFixedText<17>& ParamDisplayType;
     bool& OptResMenu;
 };
 

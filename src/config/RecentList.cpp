@@ -12,7 +12,7 @@ const std::string& TRecentList::RecentConfigs(int i) const
 
 bool TRecentList::Add(std::string_view name)
 {
-    for (const FixedText<255>& entry : entries_)
+    for (const TFixedText<255>& entry : entries_)
         if (entry == name)
             return false;
     for (int i = MaxEntries - 1; i > 0; --i)

@@ -41,7 +41,7 @@ public:
     static int IndexOfCommand(int command);
 
 private:
-    std::array<FixedText<255>, MaxEntries> entries_;
+    std::array<TFixedText<255>, MaxEntries> entries_;
     int count_ = 0;
 };
 

@@ -21,16 +21,16 @@ inline std::string_view CutUtf8(std::string_view text, std::size_t maxBytes)
 // A text setting of N bytes: at most N-1 characters (bytes) are ever kept, as in the
 // configuration format, and every write cuts a longer value.
 template <std::size_t N>
-class FixedText {
+class TFixedText {
     static_assert(N >= 1);
 
 public:
     static constexpr std::size_t Capacity = N;
     static constexpr std::size_t MaxLength = N - 1;
 
-    FixedText() = default;
-    FixedText(std::string_view text) { assign(text); }
-    FixedText& operator=(std::string_view text)
+    TFixedText() = default;
+    TFixedText(std::string_view text) { assign(text); }
+    TFixedText& operator=(std::string_view text)
     {
         assign(text);
         return *this;
@@ -48,8 +48,8 @@ public:
     std::size_t size() const { return value_.size(); }
     bool empty() const { return value_.empty(); }
 
-    friend bool operator==(const FixedText& a, std::string_view b) { return a.value_ == b; }
-    friend bool operator==(const FixedText& a, const FixedText& b) { return a.value_ == b.value_; }
+    friend bool operator==(const TFixedText& a, std::string_view b) { return a.value_ == b; }
+    friend bool operator==(const TFixedText& a, const TFixedText& b) { return a.value_ == b.value_; }
 
 private:
     std::string value_;

@@ -32,10 +32,10 @@ struct TPenRecord {
 };
 
 struct TMarginRecord {
-    FixedText<7> Width;
-    FixedText<7> Height;
-    FixedText<7> LeftMargin;
-    FixedText<7> TopMargin;
+    TFixedText<7> Width;
+    TFixedText<7> Height;
+    TFixedText<7> LeftMargin;
+    TFixedText<7> TopMargin;
     std::int16_t FormFeed = 1;
     std::int16_t BoxWindow = 0;
     std::int16_t ReverseImage = 0;
@@ -53,9 +53,9 @@ struct TSettings {
     TSettings();
 
     // Pens
-    FixedText<255> ParamColor;
-    FixedText<255> ParamWidth;
-    FixedText<255> ParamShade;
+    TFixedText<255> ParamColor;
+    TFixedText<255> ParamWidth;
+    TFixedText<255> ParamShade;
     bool ParamColorB = false;
     bool ParamWidthB = false;
     bool ParamShadeB = false;
@@ -63,88 +63,88 @@ struct TSettings {
     std::array<TPenRecord, PenCount + 1> PenArray; // pens are numbered 1..40; [0] is unused
 
     // Destination
-    FixedText<255> ParamDestination{"/DW"};
+    TFixedText<255> ParamDestination{"/DW"};
     bool ParamDestinationB = false;
     CommandNumber DestinationSave = CM_DEST_PRINT_MANAGER;
-    FixedText<255> BinFileName{"OUTPUT.BIN"};
-    FixedText<4> PortDelayPChar{"001"};
+    TFixedText<255> BinFileName{"OUTPUT.BIN"};
+    TFixedText<4> PortDelayPChar{"001"};
 
     // Page
-    FixedText<5> PlotPagePChar{"all"};
-    FixedText<15> ParamPlotPage;
+    TFixedText<5> PlotPagePChar{"all"};
+    TFixedText<15> ParamPlotPage;
     bool PlotPageB = false;
 
     // Plot-file browser
-    FixedText<255> PlotFilePath{"\\*.*"};
-    FixedText<255> FileMask{"*.*"};
+    TFixedText<255> PlotFilePath{"\\*.*"};
+    TFixedText<255> FileMask{"*.*"};
 
     // Position
-    FixedText<15> XPosition{"0"};
-    FixedText<15> YPosition{"0"};
-    FixedText<30> ParamPosition;
+    TFixedText<15> XPosition{"0"};
+    TFixedText<15> YPosition{"0"};
+    TFixedText<30> ParamPosition;
     bool ParamPositionB = false;
     CommandNumber PosSave = CM_POSITION_CENTERED;
 
     // Tiling
-    FixedText<10> iTile{"1"};
-    FixedText<10> jTile{"1"};
-    FixedText<10> xTile{"0.0000"};
+    TFixedText<10> iTile{"1"};
+    TFixedText<10> jTile{"1"};
+    TFixedText<10> xTile{"0.0000"};
     // Room for the longest tiling switch, "/B" with i and j of 3 characters and x of 7.
-    FixedText<18> ParamTile;
+    TFixedText<18> ParamTile;
     bool ParamTileB = false;
 
     // Multipliers
-    FixedText<7> HorizMult{"1.00"};
-    FixedText<7> VertMult{"1.00"};
+    TFixedText<7> HorizMult{"1.00"};
+    TFixedText<7> VertMult{"1.00"};
     bool MultipltierB = false;
 
     // Printer control codes
-    FixedText<255> PrefixCodes;
-    FixedText<255> SuffixCodes;
+    TFixedText<255> PrefixCodes;
+    TFixedText<255> SuffixCodes;
     bool PrintPrefixB = false;
     bool PrintSuffixB = false;
-    FixedText<257> ParamPrefixCodes;
-    FixedText<257> ParamSuffixCodes;
+    TFixedText<257> ParamPrefixCodes;
+    TFixedText<257> ParamSuffixCodes;
 
     // Magnification
-    FixedText<256> Magnification{"0.9"};
+    TFixedText<256> Magnification{"0.9"};
     bool MagnifyB = false;
     bool FitMagnifyB = true;
-    FixedText<12> ParamMagnify;
+    TFixedText<12> ParamMagnify;
 
     // Origin and rotation
     bool OriginB = false;
-    FixedText<10> ParamOrigin;
+    TFixedText<10> ParamOrigin;
     CommandNumber OriginSave = CM_ORIGIN_DEFAULT;
 
     // Scaling
-    FixedText<8> ParamScale;
+    TFixedText<8> ParamScale;
     bool ParamScaleB = false;
     CommandNumber ScaleSave = CM_SCALE_DEFAULT;
 
     // Windows and margins
     std::int16_t MarginIndex = 0;
     std::array<TMarginRecord, MarginSetCount> MarginArray;
-    FixedText<30> ParamMargins;
+    TFixedText<30> ParamMargins;
     bool ParamMarginsB = false;
 
     // Temporary file
     bool TempFileB = false;
-    FixedText<255> ParamTempFile;
-    FixedText<255> TempFileName;
+    TFixedText<255> ParamTempFile;
+    TFixedText<255> TempFileName;
 
     // Copies
     bool CopiesB = false;
-    FixedText<12> Copies{"1"};
-    FixedText<13> ParamCopies;
+    TFixedText<12> Copies{"1"};
+    TFixedText<13> ParamCopies;
     bool HardwareCheckB = false;
 
     // Miscellaneous plotter settings
-    FixedText<7> DefaultChord{"10"};
-    FixedText<7> MaxChord{"180"};
-    FixedText<7> MinChord{"5"};
+    TFixedText<7> DefaultChord{"10"};
+    TFixedText<7> MaxChord{"180"};
+    TFixedText<7> MinChord{"5"};
     bool ParamChordB = false;
-    FixedText<22> ParamChord;
+    TFixedText<22> ParamChord;
     bool DYSwitchB = true;
     bool SESwitchB = true;
     bool ReadADIB = false;
@@ -154,9 +154,9 @@ struct TSettings {
     bool PolyB = false;
     bool StartOnYB = false;
     bool ParamDYSEB = false;
-    FixedText<20> ParamDYSE;
-    FixedText<8> DPIValue{"1016"};
-    FixedText<20> ParamDPI;
+    TFixedText<20> ParamDYSE;
+    TFixedText<8> DPIValue{"1016"};
+    TFixedText<20> ParamDPI;
     bool ParamDPIB = false;
 
     // Device and display (the switches themselves live in the main window)
@@ -166,12 +166,12 @@ struct TSettings {
     std::int16_t MinRes = 10;
     bool OptResB = false;
     bool DpiOptResB = false;
-    FixedText<6> OptResI{"300"};
-    FixedText<6> OptResJ{"300"};
+    TFixedText<6> OptResI{"300"};
+    TFixedText<6> OptResJ{"300"};
     bool CompressionB = false;
     bool ColorProcB = true;
     bool FourPlaneB = false;
-    FixedText<10> SVGAMode{"$"};
+    TFixedText<10> SVGAMode{"$"};
     // OptResMenu has no variable: it is the enabled state of menu item 765.
 
     // Confirmations
@@ -189,14 +189,14 @@ struct TSettings {
     std::int16_t AutoRunMode = 1;
 
     // Programs and paths
-    FixedText<255> RastrexLoc;
+    TFixedText<255> RastrexLoc;
     bool RastrexLocated = false;
-    FixedText<255> RastrexMask;
-    FixedText<255> Editor{"NOTEPAD.EXE"};
-    FixedText<255> ProgramDir;
-    FixedText<255> HelpFilePath;
-    FixedText<255> ConfigFileName{"DEFAULT.VKC"};
-    FixedText<255> configFilePath;
+    TFixedText<255> RastrexMask;
+    TFixedText<255> Editor{"NOTEPAD.EXE"};
+    TFixedText<255> ProgramDir;
+    TFixedText<255> HelpFilePath;
+    TFixedText<255> ConfigFileName{"DEFAULT.VKC"};
+    TFixedText<255> configFilePath;
 
     // Run-time state, never saved. The command line, the plot name and the AutoPlot file
     // are kept whole: a cut path would name another file.

@@ -110,7 +110,7 @@ std::string TFileNameDialog::DefaultExtensionOf(const std::string& initialName)
     return HasWildcard(extension) ? std::string() : extension;
 }
 
-TFileNameDialog::TFileNameDialog(QWidget* parent, Variant variant, FixedText<255>& buffer, int purpose)
+TFileNameDialog::TFileNameDialog(QWidget* parent, Variant variant, TFixedText<255>& buffer, int purpose)
     : TDialog(parent, variant == Variant::Open ? FileOpenTemplate() : FileSaveTemplate()),
       variant_(variant),
       buffer_(buffer),

@@ -20,7 +20,7 @@ class TFileNameDialog : public TDialog {
 public:
     enum class Variant { Open, Save };
 
-    TFileNameDialog(QWidget* parent, Variant variant, FixedText<255>& buffer, int purpose);
+    TFileNameDialog(QWidget* parent, Variant variant, TFixedText<255>& buffer, int purpose);
 
     void SetupWindow() override;
     void CmOk() override;
@@ -49,13 +49,13 @@ private:
     void UpdateOk();
 
     Variant variant_;
-    FixedText<255>& buffer_;
+    TFixedText<255>& buffer_;
     int purpose_;
     std::string workingPath_;
     std::string defaultExtension_;
     std::string fileSpec_;
     std::string shownName_;
-    std::size_t maxPath_ = FixedText<255>::MaxLength;
+    std::size_t maxPath_ = TFixedText<255>::MaxLength;
 };
 
 } // namespace varko

@@ -12,7 +12,7 @@ namespace {
 struct TMarginEntry {
     int edit;
     int arrows;
-    FixedText<7> TMarginRecord::*field;
+    TFixedText<7> TMarginRecord::*field;
     const char* message;
 };
 

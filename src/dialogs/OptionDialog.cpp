@@ -6,7 +6,7 @@
 
 namespace varko {
 
-TOptionDialog::TOptionDialog(QWidget* parent, const DialogTemplate& dialogTemplate, TSettings& settings)
+TOptionDialog::TOptionDialog(QWidget* parent, const TDialogTemplate& dialogTemplate, TSettings& settings)
     : TDialog(parent, dialogTemplate), settings_(settings)
 {
 }

@@ -60,7 +60,7 @@ struct TEntryField {
 class TOptionDialog : public TDialog {
     Q_OBJECT
 public:
-    TOptionDialog(QWidget* parent, const DialogTemplate& dialogTemplate, TSettings& settings);
+    TOptionDialog(QWidget* parent, const TDialogTemplate& dialogTemplate, TSettings& settings);
 
     void SetupWindow() final;
     void CmOk() final;
@@ -79,7 +79,7 @@ protected:
 
     // The text of a text setting, for a field.
     template <std::size_t N>
-    TFieldText Text(FixedText<N> TSettings::*setting)
+    TFieldText Text(TFixedText<N> TSettings::*setting)
     {
         return {[this, setting] { return (settings_.*setting).str(); },
                 [this, setting](const std::string& text) { settings_.*setting = text; }};
@@ -88,7 +88,7 @@ protected:
     void AddField(TEntryField field);
     // An edit that shows a text setting; OK stores at most `readLength` characters of it (0: all).
     template <std::size_t N>
-    void BindText(int editId, FixedText<N> TSettings::*setting, std::size_t readLength = 0)
+    void BindText(int editId, TFixedText<N> TSettings::*setting, std::size_t readLength = 0)
     {
         AddField({.edit = editId, .text = Text(setting), .readLength = readLength});
     }

@@ -5,7 +5,7 @@
 
 namespace varko {
 
-TReadyDialog::TReadyDialog(QWidget* parent, const DialogTemplate& dialogTemplate, std::string shown, bool& ask,
+TReadyDialog::TReadyDialog(QWidget* parent, const TDialogTemplate& dialogTemplate, std::string shown, bool& ask,
                            bool& configChanged)
     : TDialog(parent, dialogTemplate), shown_(std::move(shown)), ask_(ask), configChanged_(configChanged)
 {

@@ -13,7 +13,7 @@ namespace varko {
 class TReadyDialog : public TDialog {
     Q_OBJECT
 public:
-    TReadyDialog(QWidget* parent, const DialogTemplate& dialogTemplate, std::string shown, bool& ask,
+    TReadyDialog(QWidget* parent, const TDialogTemplate& dialogTemplate, std::string shown, bool& ask,
                  bool& configChanged);
     void SetupWindow() override;
 

@@ -291,7 +291,7 @@ THelpWindow::THelpWindow() : QWidget(nullptr, Qt::Window)
 
 THelpWindow::~THelpWindow() = default;
 
-void THelpWindow::Show(const HelpRequest& request)
+void THelpWindow::Show(const THelpRequest& request)
 {
     // The pages' titles and words are read once per folder; a folder that had a problem is
     // looked at again, since it may have been mended.
@@ -361,7 +361,7 @@ void THelpWindow::UpdateTitle()
 
 THelpViewer::THelpViewer()
 {
-    previous_ = SetHelpViewer([this](const HelpRequest& request) {
+    previous_ = SetHelpViewer([this](const THelpRequest& request) {
         if (!window_)
             window_ = std::make_unique<THelpWindow>();
         window_->Show(request);

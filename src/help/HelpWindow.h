@@ -82,7 +82,7 @@ public:
     ~THelpWindow() override;
 
     // Shows the page of `request` and brings the window to the front.
-    void Show(const HelpRequest& request);
+    void Show(const THelpRequest& request);
     // Shows the topics that hold `words`.
     void Search(const QString& words);
 

@@ -100,7 +100,7 @@ bool DeleteFromDisk(const std::string& path)
 }
 
 // The converter started but has not plotted the file: it said so, or it was killed.
-std::string ConverterFailedText(const std::string& file, const LaunchResult& result, const std::string& reason)
+std::string ConverterFailedText(const std::string& file, const TLaunchResult& result, const std::string& reason)
 {
     const std::string how = result.crashed ? "it was ended abnormally"
                                            : "exit code " + std::to_string(result.exitCode);
@@ -321,7 +321,7 @@ void TAutoPlot::HandleFile(const TArrival& file, const std::string& directory)
     }
     // Built whole, whatever its length. Nobody may be there to answer a box of the
     // converter's: it is told so, and what it says on standard error goes to the log.
-    LaunchCommand command = AutoPlotCommandLine(s, texts_->AutoPlotSwitches).Launch();
+    TLaunchCommand command = AutoPlotCommandLine(s, texts_->AutoPlotSwitches).Launch();
     command.environment.push_back("VARKO_UNATTENDED=1");
     const fs::path errors = StateDirectory() / ("converter-errors-" + std::to_string(QCoreApplication::applicationPid()) + ".txt");
     std::error_code unmade; // a state directory that cannot be made leaves the errors unread
@@ -338,7 +338,7 @@ void TAutoPlot::HandleFile(const TArrival& file, const std::string& directory)
         return;
     }
 
-    LaunchResult result;
+    TLaunchResult result;
     {
         // The wait dispatches messages without the accelerator table.
         TAcceleratorFilter::Pause pause;

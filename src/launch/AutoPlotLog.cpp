@@ -40,7 +40,7 @@ fs::path AutoPlotLogPath()
     return StateDirectory() / AutoPlotLogName;
 }
 
-std::string LaunchStatusText(const LaunchResult& result)
+std::string LaunchStatusText(const TLaunchResult& result)
 {
     if (!LaunchSucceeded(result.started))
         return "not started";

@@ -29,7 +29,7 @@ struct TAutoPlotLogEntry {
 };
 
 // How a run of the converter ended, as the log says it.
-std::string LaunchStatusText(const LaunchResult& result);
+std::string LaunchStatusText(const TLaunchResult& result);
 
 // One line of the log, without its line end: local time with its offset from UTC, the status,
 // the file and, after " -- ", the converter's last error line. Control characters in the file

@@ -2,7 +2,7 @@
 
 namespace varko {
 
-std::string ConverterCommand::Text() const
+std::string TConverterCommand::Text() const
 {
     std::string text;
     text.reserve(program.size() + plotFile.size() + switches.size() + 4);
@@ -14,22 +14,22 @@ std::string ConverterCommand::Text() const
     return text;
 }
 
-LaunchCommand ConverterCommand::Launch() const
+TLaunchCommand TConverterCommand::Launch() const
 {
-    LaunchCommand command{program, {"/p" + plotFile}};
+    TLaunchCommand command{program, {"/p" + plotFile}};
     if (!switches.empty())
         command.arguments.push_back(switches);
     return command;
 }
 
-std::string EditorCommand::Text() const
+std::string TEditorCommand::Text() const
 {
     return program + ' ' + file;
 }
 
-LaunchCommand EditorCommand::Launch() const
+TLaunchCommand TEditorCommand::Launch() const
 {
-    return LaunchCommand{program, {file}};
+    return TLaunchCommand{program, {file}};
 }
 
 std::string_view ColourMark(const TSettings& settings)
@@ -88,28 +88,28 @@ std::string DisplaySwitchPart(const TSettings& s, std::string_view displayType)
     return part;
 }
 
-ConverterCommand PrintCommandLine(const TSettings& s, std::string_view printPlotter,
+TConverterCommand PrintCommandLine(const TSettings& s, std::string_view printPlotter,
                                   std::string_view plotFile)
 {
-    return ConverterCommand{s.RastrexLoc.str(), std::string(plotFile),
+    return TConverterCommand{s.RastrexLoc.str(), std::string(plotFile),
                             PrintSwitchPart(s, printPlotter)};
 }
 
-ConverterCommand DisplayCommandLine(const TSettings& s, std::string_view displayType,
+TConverterCommand DisplayCommandLine(const TSettings& s, std::string_view displayType,
                                     std::string_view plotFile)
 {
-    return ConverterCommand{s.RastrexLoc.str(), std::string(plotFile),
+    return TConverterCommand{s.RastrexLoc.str(), std::string(plotFile),
                             DisplaySwitchPart(s, displayType)};
 }
 
-ConverterCommand AutoPlotCommandLine(const TSettings& s, std::string_view autoPlotSwitches)
+TConverterCommand AutoPlotCommandLine(const TSettings& s, std::string_view autoPlotSwitches)
 {
-    return ConverterCommand{s.RastrexLoc.str(), s.AutoPlotFile, std::string(autoPlotSwitches)};
+    return TConverterCommand{s.RastrexLoc.str(), s.AutoPlotFile, std::string(autoPlotSwitches)};
 }
 
-EditorCommand EditCommandLine(const TSettings& s, std::string_view file)
+TEditorCommand EditCommandLine(const TSettings& s, std::string_view file)
 {
-    return EditorCommand{s.Editor.str(), std::string(file)};
+    return TEditorCommand{s.Editor.str(), std::string(file)};
 }
 
 } // namespace varko

@@ -10,7 +10,7 @@ namespace varko {
 
 // The converter's command line for one plot file. The text is what the confirmation dialog
 // shows; the start uses the three parts as they are, so nothing is ever split again.
-struct ConverterCommand {
+struct TConverterCommand {
     std::string program;  // RastrexLoc
     std::string plotFile; // full path, follows "/p" directly
     std::string switches; // the switch part after the single space
@@ -19,16 +19,16 @@ struct ConverterCommand {
     std::string Text() const;
     // Argument 1 is "/p" + plotFile, argument 2 the switch part (left out when it is empty,
     // as a command line ending in a space carries nothing after it).
-    LaunchCommand Launch() const;
+    TLaunchCommand Launch() const;
 };
 
 // The editor's command line: the editor, one space, the file.
-struct EditorCommand {
+struct TEditorCommand {
     std::string program; // Editor
     std::string file;
 
     std::string Text() const;
-    LaunchCommand Launch() const; // argument 1 is the file
+    TLaunchCommand Launch() const; // argument 1 is the file
 };
 
 // "~" when colour processing is off, "`" for four-plane colour, otherwise nothing.
@@ -52,13 +52,13 @@ inline std::string AutoPlotSwitchPart(const TSettings& settings, std::string_vie
     return PrintSwitchPart(settings, printPlotter);
 }
 
-ConverterCommand PrintCommandLine(const TSettings& settings, std::string_view printPlotter,
+TConverterCommand PrintCommandLine(const TSettings& settings, std::string_view printPlotter,
                                   std::string_view plotFile);
-ConverterCommand DisplayCommandLine(const TSettings& settings, std::string_view displayType,
+TConverterCommand DisplayCommandLine(const TSettings& settings, std::string_view displayType,
                                     std::string_view plotFile);
 // RastrexLoc + " /p" + AutoPlotFile + " " + the switch part frozen at the start of AutoPlot.
-ConverterCommand AutoPlotCommandLine(const TSettings& settings, std::string_view autoPlotSwitches);
+TConverterCommand AutoPlotCommandLine(const TSettings& settings, std::string_view autoPlotSwitches);
 
-EditorCommand EditCommandLine(const TSettings& settings, std::string_view file);
+TEditorCommand EditCommandLine(const TSettings& settings, std::string_view file);
 
 } // namespace varko

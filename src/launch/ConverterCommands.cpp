@@ -26,7 +26,7 @@ constexpr const char* NothingToDoText =
     "ah...I have nothing to do\n\r\nYou need to select some files from the Matching Files list.";
 
 // With several files each start waits for the program to end; with one Varko goes on.
-int Start(const LaunchCommand& command, int show, bool wait)
+int Start(const TLaunchCommand& command, int show, bool wait)
 {
     if (!wait)
         return WinExec(command, show);
@@ -101,7 +101,7 @@ void TConverterCommands::RunConverter(Kind kind)
     for (int i = 0; i < c_.selected.GetCount(); ++i) {
         c_.selected.SetSelIndex(i);
         const std::string plotFile = c_.selected.GetString(i);
-        const ConverterCommand command = kind == Kind::Print
+        const TConverterCommand command = kind == Kind::Print
                                              ? PrintCommandLine(s, c_.printPlotter, plotFile)
                                              : DisplayCommandLine(s, c_.displayType, plotFile);
         if (s.RXTWB) {
@@ -137,7 +137,7 @@ void TConverterCommands::Edit()
     for (int i = 0; i < c_.selected.GetCount(); ++i) {
         c_.selected.SetSelIndex(i);
         const std::string file = c_.selected.GetString(i);
-        const EditorCommand command = EditCommandLine(s, file);
+        const TEditorCommand command = EditCommandLine(s, file);
         int answer = IDYES;
         if (s.ReadyB)
             answer = MessageBox(c_.window.Widget(), "Ready to Edit " + NameOf(file) + "\r\n\r\n Proceed?",
@@ -158,9 +158,9 @@ void TConverterCommands::SpecifyEditor()
 {
     TSettings& s = c_.settings;
 #ifdef Q_OS_WIN
-    FixedText<255> name("*.EXE");
+    TFixedText<255> name("*.EXE");
 #else
-    FixedText<255> name("*"); // programs here have no extension
+    TFixedText<255> name("*"); // programs here have no extension
 #endif
     TFileNameDialog dialog(c_.window.Widget(), TFileNameDialog::Variant::Open, name, 9);
     if (ExecDialog(dialog) == IDOK) {

@@ -116,7 +116,7 @@ struct TExecImage {
     void Exec() const { ::execve(path.c_str(), argv.data(), envp.data()); }
 };
 
-std::shared_ptr<TExecImage> ExecImageOf(const std::string& path, const LaunchCommand& command,
+std::shared_ptr<TExecImage> ExecImageOf(const std::string& path, const TLaunchCommand& command,
                                         int showCommand)
 {
     auto image = std::make_shared<TExecImage>();
@@ -192,7 +192,7 @@ int StartDetached(const TExecImage& image)
 #endif
 
 // Sets up `process` for `command`; returns 0, or the failure when the program cannot be run.
-int Configure(QProcess& process, const LaunchCommand& command, int showCommand)
+int Configure(QProcess& process, const TLaunchCommand& command, int showCommand)
 {
 #ifdef Q_OS_WIN
     QString program;
@@ -263,7 +263,7 @@ void KeepUntilEnded(QProcess* process)
 
 } // namespace
 
-int WinExec(const LaunchCommand& command, int showCommand)
+int WinExec(const TLaunchCommand& command, int showCommand)
 {
 #ifdef Q_OS_WIN
     QProcess process;
@@ -279,9 +279,9 @@ int WinExec(const LaunchCommand& command, int showCommand)
 #endif
 }
 
-LaunchResult LaunchAndWaitResult(const LaunchCommand& command, int showCommand)
+TLaunchResult LaunchAndWaitResult(const TLaunchCommand& command, int showCommand)
 {
-    LaunchResult result;
+    TLaunchResult result;
     auto* process = new QProcess;
     if (const int failure = Configure(*process, command, showCommand)) {
         delete process;
@@ -328,7 +328,7 @@ LaunchResult LaunchAndWaitResult(const LaunchCommand& command, int showCommand)
     return result;
 }
 
-int LaunchAndWait(const LaunchCommand& command, int showCommand)
+int LaunchAndWait(const TLaunchCommand& command, int showCommand)
 {
     return LaunchAndWaitResult(command, showCommand).started;
 }

@@ -7,7 +7,7 @@ namespace varko {
 
 // A program start, kept as program and arguments so that nothing is ever re-parsed: the
 // program is argument 0 whatever it holds, and no shell sees any of it.
-struct LaunchCommand {
+struct TLaunchCommand {
     std::string program;                // a path, used as is, or a bare name looked up on PATH
     std::vector<std::string> arguments; // each passed whole
     std::vector<std::string> environment = {}; // "NAME=value", over Varko's own environment
@@ -32,9 +32,9 @@ inline bool LaunchSucceeded(int result)
 // finds the show command (1 normal, 2 minimized, 3 maximized) in VARKO_SHOW_COMMAND; on Windows
 // it is also its window's show state. The program is not Varko's child once started, so it
 // leaves nothing behind when it ends.
-int WinExec(const LaunchCommand& command, int showCommand);
+int WinExec(const TLaunchCommand& command, int showCommand);
 
-struct LaunchResult {
+struct TLaunchResult {
     int started = LaunchOutOfResources; // what the start returned
     bool ended = false;    // the program ended during the wait (false: a quit cut the wait short)
     int exitCode = 0;      // valid when ended and not crashed
@@ -44,10 +44,10 @@ struct LaunchResult {
 // Starts the program like WinExec and returns when it has ended, running a nested event loop
 // meanwhile, so every window keeps working; the wait itself costs no CPU. A quit request ends
 // the wait at once: the caller checks QuitPosted() afterwards. The program is not killed then.
-LaunchResult LaunchAndWaitResult(const LaunchCommand& command, int showCommand);
+TLaunchResult LaunchAndWaitResult(const TLaunchCommand& command, int showCommand);
 
 // The same, returning what the start returned.
-int LaunchAndWait(const LaunchCommand& command, int showCommand);
+int LaunchAndWait(const TLaunchCommand& command, int showCommand);
 
 // Programs whose wait a quit cut short are still running; their process objects are released
 // one by one as they end. These two let tests watch that happen.

@@ -12,9 +12,9 @@ namespace varko {
 
 namespace {
 
-void CollectItems(const MenuSpec& popup, std::set<int>& items)
+void CollectItems(const TMenuSpec& popup, std::set<int>& items)
 {
-    for (const MenuSpec& item : popup.items) {
+    for (const TMenuSpec& item : popup.items) {
         if (item.flags & MF_POPUP)
             CollectItems(item, items);
         else if (!(item.flags & MF_SEPARATOR))
@@ -22,7 +22,7 @@ void CollectItems(const MenuSpec& popup, std::set<int>& items)
     }
 }
 
-std::set<int> ItemsBelow(const MenuSpec& popup)
+std::set<int> ItemsBelow(const TMenuSpec& popup)
 {
     std::set<int> items;
     CollectItems(popup, items);
@@ -31,9 +31,9 @@ std::set<int> ItemsBelow(const MenuSpec& popup)
 
 // The group's default item (its setting's default) and no other group's: the highest popup
 // that holds it and none of theirs holds the group.
-const MenuSpec* GroupPopup(const MenuSpec& menu, CommandNumber own, const std::set<int>& others)
+const TMenuSpec* GroupPopup(const TMenuSpec& menu, CommandNumber own, const std::set<int>& others)
 {
-    for (const MenuSpec& item : menu.items) {
+    for (const TMenuSpec& item : menu.items) {
         if (!(item.flags & MF_POPUP))
             continue;
         const std::set<int> items = ItemsBelow(item);
@@ -66,7 +66,7 @@ const std::set<int>& ItemsOf(const TMenuGroup& group)
             for (CommandNumber TSettings::*other : MenuStateSettings)
                 if (other != MenuStateSettings[group])
                     others.insert(defaults.*other);
-            const MenuSpec* popup = GroupPopup(MainMenu(), own, others);
+            const TMenuSpec* popup = GroupPopup(MainMenu(), own, others);
             // A group whose popup cannot be found would take no item and move no mark.
             if (!popup)
                 qFatal("menu 110 has no popup for the group of item %d", int(own));

@@ -27,7 +27,7 @@ void PlotAtPosition(TSession& shell, int command)
 
 template <std::size_t N>
 void ConnectItems(TSession& shell, const TMenuGroup& group, const std::vector<TItemSwitch>& items,
-                  FixedText<N> TSettings::*text, bool TSettings::*enabled)
+                  TFixedText<N> TSettings::*text, bool TSettings::*enabled)
 {
     for (const TItemSwitch& item : items)
         OnGroupCommand(shell, group, item.command, [item, text, enabled](TSettings& s) {

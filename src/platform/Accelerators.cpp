@@ -10,7 +10,7 @@
 
 namespace varko {
 
-TAcceleratorFilter::TAcceleratorFilter(TFrameWindow* window, std::vector<AccelSpec> table, QObject* parent)
+TAcceleratorFilter::TAcceleratorFilter(TFrameWindow* window, std::vector<TAccelSpec> table, QObject* parent)
     : QObject(parent), window_(window), table_(std::move(table))
 {
     qApp->installEventFilter(this);
@@ -25,7 +25,7 @@ int TAcceleratorFilter::Match(const QKeyEvent& event) const
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     const int key = event.key();
-    for (const AccelSpec& entry : table_) {
+    for (const TAccelSpec& entry : table_) {
         if (entry.alt) {
             // Alt entries are lower-case characters: Alt alone, without Shift or Ctrl.
             if (modifiers != Qt::AltModifier)

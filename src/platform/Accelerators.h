@@ -19,7 +19,7 @@ class TFrameWindow;
 class TAcceleratorFilter : public QObject {
     Q_OBJECT
 public:
-    TAcceleratorFilter(TFrameWindow* window, std::vector<AccelSpec> table, QObject* parent = nullptr);
+    TAcceleratorFilter(TFrameWindow* window, std::vector<TAccelSpec> table, QObject* parent = nullptr);
     ~TAcceleratorFilter() override;
 
     // The command of a key event, or 0 when the table has no entry for it.
@@ -41,7 +41,7 @@ private:
     bool ForMainWindow(QObject* watched) const;
 
     TFrameWindow* window_;
-    std::vector<AccelSpec> table_;
+    std::vector<TAccelSpec> table_;
     static inline int paused_ = 0;
 };
 

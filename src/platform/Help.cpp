@@ -13,7 +13,7 @@ HelpViewer& Viewer()
 void WinHelp(QWidget* owner, const std::string& helpFile, int command, int data)
 {
     if (Viewer())
-        Viewer()(HelpRequest{owner, helpFile, command, data});
+        Viewer()(THelpRequest{owner, helpFile, command, data});
 }
 
 HelpViewer SetHelpViewer(HelpViewer viewer)

@@ -12,13 +12,13 @@ namespace varko {
 // the request is ignored.
 void WinHelp(QWidget* owner, const std::string& helpFile, int command, int data);
 
-struct HelpRequest {
+struct THelpRequest {
     QWidget* owner;
     std::string helpFile;
     int command;
     int data;
 };
-using HelpViewer = std::function<void(const HelpRequest&)>;
+using HelpViewer = std::function<void(const THelpRequest&)>;
 HelpViewer SetHelpViewer(HelpViewer viewer);
 
 } // namespace varko

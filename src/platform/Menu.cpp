@@ -19,11 +19,11 @@ PopupMenuHook& PopupHook()
 
 } // namespace
 
-TMenu::TMenu(QMainWindow* window, const MenuSpec& spec, TWindowBase* owner)
+TMenu::TMenu(QMainWindow* window, const TMenuSpec& spec, TWindowBase* owner)
     : QObject(window), owner_(owner), bar_(window->menuBar())
 {
     bool helpPlaced = false;
-    for (const MenuSpec& top : spec.items) {
+    for (const TMenuSpec& top : spec.items) {
         // The help popup sits at the right end of the menu bar: a menu bar puts the items after
         // a separator there (with the layer's style), and they stay in its keyboard navigation.
         if ((top.flags & MF_HELP) && !helpPlaced) {
@@ -36,9 +36,9 @@ TMenu::TMenu(QMainWindow* window, const MenuSpec& spec, TWindowBase* owner)
     }
 }
 
-void TMenu::Build(QMenu* popup, const std::vector<MenuSpec>& items)
+void TMenu::Build(QMenu* popup, const std::vector<TMenuSpec>& items)
 {
-    for (const MenuSpec& item : items) {
+    for (const TMenuSpec& item : items) {
         if (item.flags & MF_POPUP) {
             QMenu* sub = popup->addMenu(QString::fromUtf8(item.text));
             Build(sub, item.items);
@@ -211,12 +211,12 @@ PopupMenuHook SetPopupMenuHook(PopupMenuHook hook)
     return previous;
 }
 
-int TrackPopupMenu(QWidget* owner, const std::vector<PopupItem>& items, const QPoint& screenPosition)
+int TrackPopupMenu(QWidget* owner, const std::vector<TPopupItem>& items, const QPoint& screenPosition)
 {
     if (PopupHook())
         return PopupHook()(items, screenPosition);
     QMenu popup(owner);
-    for (const PopupItem& item : items)
+    for (const TPopupItem& item : items)
         popup.addAction(QString::fromStdString(item.text))->setData(item.command);
     QAction* chosen = popup.exec(screenPosition);
     return chosen ? chosen->data().toInt() : 0;

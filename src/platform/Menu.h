@@ -28,7 +28,7 @@ class TMenu : public QObject {
     Q_OBJECT
 public:
     // Builds the menu bar of `window` from `spec`; chosen items go to owner->RouteCommand.
-    TMenu(QMainWindow* window, const MenuSpec& spec, TWindowBase* owner);
+    TMenu(QMainWindow* window, const TMenuSpec& spec, TWindowBase* owner);
 
     // By command number. Each returns the previous state, or MenuStateNotFound.
     std::uint32_t CheckMenuItem(int command, std::uint32_t check); // MF_CHECKED / MF_UNCHECKED
@@ -57,7 +57,7 @@ public:
 private:
     QAction* MakeItem(QMenu* popup, QAction* before, std::uint32_t flags, int command, const QString& text);
     static void ShowCheck(QAction* action, bool checked);
-    void Build(QMenu* popup, const std::vector<MenuSpec>& items);
+    void Build(QMenu* popup, const std::vector<TMenuSpec>& items);
     void Forget(QAction* action);
 
     TWindowBase* owner_;
@@ -68,14 +68,14 @@ private:
 };
 
 // A popup menu at a screen point: items are (command, text); returns the chosen command or 0.
-struct PopupItem {
+struct TPopupItem {
     int command;
     std::string text;
 };
-int TrackPopupMenu(QWidget* owner, const std::vector<PopupItem>& items, const QPoint& screenPosition);
+int TrackPopupMenu(QWidget* owner, const std::vector<TPopupItem>& items, const QPoint& screenPosition);
 
 // Test seam: a hook that chooses instead of the user.
-using PopupMenuHook = std::function<int(const std::vector<PopupItem>&, const QPoint&)>;
+using PopupMenuHook = std::function<int(const std::vector<TPopupItem>&, const QPoint&)>;
 PopupMenuHook SetPopupMenuHook(PopupMenuHook hook);
 
 } // namespace varko

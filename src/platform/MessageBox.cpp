@@ -91,7 +91,7 @@ int MessageBox(QWidget* owner, std::string_view text, std::string_view caption, 
 {
     CancelMode();
     if (Hook())
-        return Hook()(MessageBoxRequest{owner, std::string(text), std::string(caption), flags});
+        return Hook()(TMessageBoxRequest{owner, std::string(text), std::string(caption), flags});
 
     QMessageBox box(IconFor(flags), QString::fromStdString(std::string(caption)),
                     QString::fromStdString(MessageBoxDisplayText(text)), QMessageBox::NoButton,

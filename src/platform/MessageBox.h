@@ -15,7 +15,7 @@ int MessageBox(QWidget* owner, std::string_view text, std::string_view caption, 
 // The text as Qt shows it: every CR LF, LF CR, CR or LF becomes one line break.
 std::string MessageBoxDisplayText(std::string_view text);
 
-struct MessageBoxRequest {
+struct TMessageBoxRequest {
     QWidget* owner;
     std::string text;
     std::string caption;
@@ -23,7 +23,7 @@ struct MessageBoxRequest {
 };
 
 // Test seam: when a hook is installed it answers instead of the real box.
-using MessageBoxHook = std::function<int(const MessageBoxRequest&)>;
+using MessageBoxHook = std::function<int(const TMessageBoxRequest&)>;
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 
 } // namespace varko

@@ -12,18 +12,18 @@ bool Decorative(ControlKind kind)
     return kind == ControlKind::Frame || kind == ControlKind::HorizontalLine;
 }
 
-std::string Named(const ControlSpec& spec)
+std::string Named(const TControlSpec& spec)
 {
     return "control " + std::to_string(spec.id) + (spec.text && *spec.text ? std::string(" \"") + spec.text + "\"" : "");
 }
 
-bool Inside(const ControlSpec& inner, const ControlSpec& outer)
+bool Inside(const TControlSpec& inner, const TControlSpec& outer)
 {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.cx <= outer.x + outer.cx &&
            inner.y + inner.cy <= outer.y + outer.cy;
 }
 
-bool Overlaps(const ControlSpec& a, const ControlSpec& b)
+bool Overlaps(const TControlSpec& a, const TControlSpec& b)
 {
     return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
 }
@@ -57,15 +57,15 @@ std::uint32_t HonouredStyles(ControlKind kind)
     return StyleNone;
 }
 
-std::vector<std::string> TemplateProblems(const DialogTemplate& t)
+std::vector<std::string> TemplateProblems(const TDialogTemplate& t)
 {
     std::vector<std::string> problems;
     if (t.cx <= 0 || t.cy <= 0)
         problems.push_back("the template has no size");
 
-    std::map<int, const ControlSpec*> controls; // the addressable control of each id
+    std::map<int, const TControlSpec*> controls; // the addressable control of each id
     bool inGroup = false;
-    for (const ControlSpec& spec : t.controls) {
+    for (const TControlSpec& spec : t.controls) {
         if (const std::uint32_t refused = spec.style & ~HonouredStyles(spec.kind))
             problems.push_back(Named(spec) + " asks for style bits the layer does not honour (" +
                                std::to_string(refused) + ")");
@@ -86,10 +86,10 @@ std::vector<std::string> TemplateProblems(const DialogTemplate& t)
     }
 
     // A group box holds the controls drawn over it.
-    for (const ControlSpec& box : t.controls) {
+    for (const TControlSpec& box : t.controls) {
         if (box.kind != ControlKind::GroupBox)
             continue;
-        for (const ControlSpec& spec : t.controls)
+        for (const TControlSpec& spec : t.controls)
             if (&spec != &box && !Decorative(spec.kind) && spec.kind != ControlKind::GroupBox &&
                 Overlaps(spec, box) && !Inside(spec, box))
                 problems.push_back(Named(spec) + " sticks out of the group box \"" +

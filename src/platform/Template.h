@@ -49,7 +49,7 @@ enum ControlStyle : std::uint32_t {
 // other bit is refused when its window is made, and the template test walks every template.
 std::uint32_t HonouredStyles(ControlKind kind);
 
-struct ControlSpec {
+struct TControlSpec {
     int id;              // -1 for controls the code never addresses
     ControlKind kind;
     std::uint32_t style; // ControlStyle bits
@@ -59,11 +59,11 @@ struct ControlSpec {
     int limit = 0;       // edits: the most characters the user may type (0: as many as fit)
 };
 
-struct DialogTemplate {
+struct TDialogTemplate {
     int id;                  // template number (0 for the main window TAMRO)
     const char* caption;
     int x, y, cx, cy;        // dialog units; cx == 0 asks for a tidy layout of our own
-    std::vector<ControlSpec> controls;
+    std::vector<TControlSpec> controls;
     int helpContext = 0;     // context number shown by the Help button (998); 0 for none
 };
 
@@ -71,7 +71,7 @@ struct DialogTemplate {
 // honour, missing coordinates, two controls of one id that are not a control and its
 // decoration, a radio button outside any group, a control that sticks out of its group box.
 // Empty for a sound template.
-std::vector<std::string> TemplateProblems(const DialogTemplate& dialogTemplate);
+std::vector<std::string> TemplateProblems(const TDialogTemplate& dialogTemplate);
 
 // Menus: a tree of popups, items and separators. Command numbers address items.
 enum MenuFlags : std::uint32_t {
@@ -87,16 +87,16 @@ enum MenuFlags : std::uint32_t {
     MF_UNCHECKED = 0x0000,
 };
 
-struct MenuSpec {
+struct TMenuSpec {
     std::uint32_t flags;  // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_HELP
     int command;          // 0 for popups and separators
     const char* text;     // "\t" separates the accelerator text
-    std::vector<MenuSpec> items; // for popups
+    std::vector<TMenuSpec> items; // for popups
 };
 
 // Accelerator tables: character keys. `alt` entries are matched with the Alt key and
 // the given lower-case character; the others are control characters (1 = Ctrl+A ...).
-struct AccelSpec {
+struct TAccelSpec {
     int character; // 'd', '1' ... or a control character code 1..26
     bool alt;
     int command;

@@ -39,7 +39,7 @@ PictureProvider& Pictures()
     return provider;
 }
 
-QString Text(const ControlSpec& spec)
+QString Text(const TControlSpec& spec)
 {
     return spec.text ? QString::fromUtf8(spec.text) : QString();
 }
@@ -53,7 +53,7 @@ bool Decorative(ControlKind kind)
 // caption gave only the mnemonic ("&O", "&C", "&Co", "&H"). Here they get the word and the
 // desktop's standard icon, with the same mnemonic, or none for a caption without one
 // ("Button", an empty one). A caption of words of its own ("&Select") is kept.
-void DressStandardButton(QPushButton* button, const ControlSpec& spec)
+void DressStandardButton(QPushButton* button, const TControlSpec& spec)
 {
     const QString text = Text(spec);
     const bool mnemonicOnly = text.size() >= 2 && text.size() <= 3 && text[0] == QLatin1Char('&');
@@ -91,7 +91,7 @@ void DressStandardButton(QPushButton* button, const ControlSpec& spec)
     button->setIcon(button->style()->standardIcon(icon));
 }
 
-QWidget* MakeStandardControl(TWindowBase* owner, const ControlSpec& spec, QWidget* parent)
+QWidget* MakeStandardControl(TWindowBase* owner, const TControlSpec& spec, QWidget* parent)
 {
     const std::uint32_t style = spec.style;
     switch (spec.kind) {
@@ -338,7 +338,7 @@ bool TWindowBase::TimerRunning(int timerId) const
     return found != timers_.end() && found->second->isActive();
 }
 
-void TWindowBase::CreateControls(const DialogTemplate& t, QWidget* client, const ControlFactories& custom)
+void TWindowBase::CreateControls(const TDialogTemplate& t, QWidget* client, const ControlFactories& custom)
 {
     template_ = &t;
     if (const std::vector<std::string> problems = TemplateProblems(t); !problems.empty())
@@ -352,7 +352,7 @@ void TWindowBase::CreateControls(const DialogTemplate& t, QWidget* client, const
     std::vector<QWidget*> behind; // frames, lines and group boxes go below the controls
     std::vector<QWidget*> created(t.controls.size(), nullptr);
     for (std::size_t index = 0; index < t.controls.size(); ++index) {
-        const ControlSpec& spec = t.controls[index];
+        const TControlSpec& spec = t.controls[index];
         if (spec.style & StyleGroup)
             ++group;
         const auto factory = custom.find(spec.id);
@@ -427,7 +427,7 @@ std::vector<TRadioButton*> TWindowBase::RadioGroupOf(TRadioButton* radio) const
     if (!template_)
         return members;
     // In template order, so the arrow keys walk the group as it is drawn.
-    for (const ControlSpec& spec : template_->controls)
+    for (const TControlSpec& spec : template_->controls)
         if (auto* member = dynamic_cast<TRadioButton*>(ControlWidget(spec.id));
             member && radioGroups_.count(member) && radioGroups_.at(member) == group->second &&
             std::find(members.begin(), members.end(), member) == members.end())
@@ -450,7 +450,7 @@ std::string TWindowBase::HelpFile() const
 
 // ---- TFrameWindow
 
-TFrameWindow::TFrameWindow(const DialogTemplate& t, const MenuSpec& menu, const ControlFactories& custom)
+TFrameWindow::TFrameWindow(const TDialogTemplate& t, const TMenuSpec& menu, const ControlFactories& custom)
     // A window of fixed size: minimize and close, no maximize.
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
@@ -480,7 +480,7 @@ void TFrameWindow::closeEvent(QCloseEvent* event)
 
 // ---- TDialog
 
-TDialog::TDialog(QWidget* parent, const DialogTemplate& t, const ControlFactories& custom)
+TDialog::TDialog(QWidget* parent, const TDialogTemplate& t, const ControlFactories& custom)
     : QDialog(parent), TWindowBase(this)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -60,7 +60,7 @@ public:
             ControlLookupFailed(id, typeid(T).name());
         return control;
     }
-    const DialogTemplate* Template() const { return template_; }
+    const TDialogTemplate* Template() const { return template_; }
 
     // Window timers. The period may be shortened by the test seam (SetTimerPeriodHook).
     void SetTimer(int timerId, int milliseconds);
@@ -77,21 +77,21 @@ public:
     void RadioClicked(TRadioButton* radio);
     std::vector<TRadioButton*> RadioGroupOf(TRadioButton* radio) const;
 
-    using ControlFactory = std::function<QWidget*(TWindowBase* owner, const ControlSpec& spec)>;
+    using ControlFactory = std::function<QWidget*(TWindowBase* owner, const TControlSpec& spec)>;
     using ControlFactories = std::map<int, ControlFactory>;
 
 protected:
     // Builds every control of the template into `client`, at its dialog-unit rectangle.
     // `custom` makes the control of an id with a class of the window's own. A template with
     // faults (TemplateProblems) is refused.
-    void CreateControls(const DialogTemplate& dialogTemplate, QWidget* client,
+    void CreateControls(const TDialogTemplate& dialogTemplate, QWidget* client,
                         const ControlFactories& custom = {});
 
 private:
     [[noreturn]] void ControlLookupFailed(int id, const char* wanted) const;
 
     QWidget* self_;
-    const DialogTemplate* template_ = nullptr;
+    const TDialogTemplate* template_ = nullptr;
     std::unordered_map<TRadioButton*, int> radioGroups_;
     std::unordered_map<int, std::function<void()>> commands_;
     std::unordered_map<int, std::function<void(int)>> notifies_;
@@ -123,7 +123,7 @@ void SetPictureProvider(PictureProvider provider);
 class TFrameWindow : public QMainWindow, public TWindowBase {
     Q_OBJECT
 public:
-    TFrameWindow(const DialogTemplate& dialogTemplate, const MenuSpec& menu,
+    TFrameWindow(const TDialogTemplate& dialogTemplate, const TMenuSpec& menu,
                  const ControlFactories& custom = {});
     ~TFrameWindow() override;
 
@@ -142,7 +142,7 @@ private:
 class TDialog : public QDialog, public TWindowBase {
     Q_OBJECT
 public:
-    TDialog(QWidget* parent, const DialogTemplate& dialogTemplate, const ControlFactories& custom = {});
+    TDialog(QWidget* parent, const TDialogTemplate& dialogTemplate, const ControlFactories& custom = {});
 
     // Fills the controls; runs once, after the controls exist and before the dialog shows.
     virtual void SetupWindow() {}

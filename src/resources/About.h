@@ -12,10 +12,10 @@ enum : int {
 };
 }
 
-inline const DialogTemplate& AboutTemplate()
+inline const TDialogTemplate& AboutTemplate()
 {
     using K = ControlKind;
-    static const DialogTemplate t{
+    static const TDialogTemplate t{
         AboutTemplateId, "About Varko", 13, 18, 208, 159,
         {
             {about::Version, K::Static, StyleCentre, "", 14, 10, 133, 8},

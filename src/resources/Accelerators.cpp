@@ -3,12 +3,12 @@
 
 namespace varko {
 
-const std::vector<AccelSpec>& AcceleratorTable800()
+const std::vector<TAccelSpec>& AcceleratorTable800()
 {
     // Alt entries carry lower-case letters and digits; the others are control characters
     // (1 = Ctrl+A), matched before the menus and the dialog keys, so Ctrl+M and Ctrl+I
     // are characters here, not Enter and Tab.
-    static const std::vector<AccelSpec> table{
+    static const std::vector<TAccelSpec> table{
         {'d', true, CM_DISPLAY},
         {'g', true, CM_LOCATE_CONVERTER},
         {'e', true, CM_EDIT},

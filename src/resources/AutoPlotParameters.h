@@ -18,12 +18,12 @@ enum : int {
 };
 }
 
-inline const DialogTemplate& AutoPlotParametersTemplate()
+inline const TDialogTemplate& AutoPlotParametersTemplate()
 {
     using K = ControlKind;
     // The edits keep the old resource's sizes; the places are ours. The decoration 102 comes
     // after the edit 102, so the edit keeps that number.
-    static const DialogTemplate autoPlot{
+    static const TDialogTemplate autoPlot{
         AutoPlotParametersTemplateId, "Current AutoPlot Parameters", 18, 18, 224, 154,
         {
             {-1, K::Static, StyleNone, "Path:", 8, 9, 36, 8},

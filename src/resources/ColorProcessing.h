@@ -13,11 +13,11 @@ enum : int {
 };
 }
 
-inline const DialogTemplate& ColorProcessingTemplate()
+inline const TDialogTemplate& ColorProcessingTemplate()
 {
     using K = ControlKind;
     // The first box's text ends in a blank, as the old resource has it.
-    static const DialogTemplate t{
+    static const TDialogTemplate t{
         ColorProcessingTemplateId, "Color Processing", 20, 20, 156, 74,
         {
             {colorproc::Enable, K::CheckBox, StyleTabStop, "Enable Color Processing ", 14, 12, 124, 10},

@@ -13,11 +13,11 @@ enum : int {
 };
 }
 
-inline const DialogTemplate& CommandLineTemplate()
+inline const TDialogTemplate& CommandLineTemplate()
 {
     using K = ControlKind;
     // Only the command-line edit has its place from the old resource; the others are ours.
-    static const DialogTemplate commandLine{
+    static const TDialogTemplate commandLine{
         CommandLineTemplateId, "RastrexW Command Line", 18, 18, 258, 87,
         {
             {commandline::Line, K::Edit, StyleReadOnly | StyleAutoHScroll | StyleTabStop, "", 12, 6, 233, 12},

@@ -18,12 +18,12 @@ enum : int {
 };
 }
 
-inline const DialogTemplate& ConfirmationsTemplate()
+inline const TDialogTemplate& ConfirmationsTemplate()
 {
     using K = ControlKind;
     // The old resource's places, a little wider: the check boxes and the buttons with their
     // pictures need the room here. The dividing lines between the boxes are ours.
-    static const DialogTemplate t{
+    static const TDialogTemplate t{
         ConfirmationsTemplateId, "Varko Confirmations", 50, 51, 170, 160,
         {
             {confirm::Ready, K::CheckBox, StyleGroup | StyleTabStop, "&Ready to go on multiple plots", 13, 18, 148, 10},

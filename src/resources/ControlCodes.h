@@ -16,11 +16,11 @@ enum : int {
 inline constexpr int CodeRoom = 236;
 }
 
-inline const DialogTemplate& ControlCodesTemplate()
+inline const TDialogTemplate& ControlCodesTemplate()
 {
     using K = ControlKind;
     const std::uint32_t code = StyleBorder | StyleTabStop | StyleAutoHScroll;
-    static const DialogTemplate t{
+    static const TDialogTemplate t{
         ControlCodesTemplateId, "Enter Printer / Plotter Control Codes", 20, 20, 244, 118,
         {
             {-1, K::Static, StyleNone, "Start or Prefix code", 12, 10, 120, 8},

@@ -14,11 +14,11 @@ enum : int {
 };
 }
 
-inline const DialogTemplate& CopiesTemplate()
+inline const TDialogTemplate& CopiesTemplate()
 {
     using K = ControlKind;
     // The caption ends in a blank, as the old resource has it.
-    static const DialogTemplate t{
+    static const TDialogTemplate t{
         CopiesTemplateId, "Number of Copies ", 20, 20, 156, 78,
         {
             {-1, K::Static, StyleNone, "Copies:", 12, 16, 40, 8},

@@ -21,10 +21,10 @@ enum : int {
 // caption by the one of their purpose. The places are ours: files and directories side by
 // side, the buttons beside the name.
 
-inline const DialogTemplate& FileOpenTemplate()
+inline const TDialogTemplate& FileOpenTemplate()
 {
     using K = ControlKind;
-    static const DialogTemplate fileOpen{
+    static const TDialogTemplate fileOpen{
         FileOpenTemplateId, "File Open", 20, 20, 212, 140,
         {
             {-1, K::Static, StyleNone, "File&name:", 6, 6, 40, 10},
@@ -43,10 +43,10 @@ inline const DialogTemplate& FileOpenTemplate()
     return fileOpen;
 }
 
-inline const DialogTemplate& FileSaveTemplate()
+inline const TDialogTemplate& FileSaveTemplate()
 {
     using K = ControlKind;
-    static const DialogTemplate fileSave{
+    static const TDialogTemplate fileSave{
         FileSaveTemplateId, "Single Binary Output File", 20, 20, 212, 140,
         {
             {-1, K::Static, StyleNone, "File&name:", 6, 6, 40, 10},

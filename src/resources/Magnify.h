@@ -14,10 +14,10 @@ enum : int {
 };
 }
 
-inline const DialogTemplate& MagnifyTemplate()
+inline const TDialogTemplate& MagnifyTemplate()
 {
     using K = ControlKind;
-    static const DialogTemplate t{
+    static const TDialogTemplate t{
         MagnifyTemplateId, "Set Plot Magnification", 20, 20, 156, 78,
         {
             {-1, K::Static, StyleNone, "Magnification", 12, 16, 52, 8},

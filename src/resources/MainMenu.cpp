@@ -9,22 +9,22 @@ namespace varko {
 
 namespace {
 
-MenuSpec Item(int command, const char* text, std::uint32_t flags = MF_ENABLED)
+TMenuSpec Item(int command, const char* text, std::uint32_t flags = MF_ENABLED)
 {
-    return MenuSpec{flags, command, text, {}};
+    return TMenuSpec{flags, command, text, {}};
 }
 
-MenuSpec Separator()
+TMenuSpec Separator()
 {
-    return MenuSpec{MF_SEPARATOR, 0, "", {}};
+    return TMenuSpec{MF_SEPARATOR, 0, "", {}};
 }
 
-MenuSpec Popup(const char* text, std::vector<MenuSpec> items, std::uint32_t flags = 0)
+TMenuSpec Popup(const char* text, std::vector<TMenuSpec> items, std::uint32_t flags = 0)
 {
-    return MenuSpec{MF_POPUP | flags, 0, text, std::move(items)};
+    return TMenuSpec{MF_POPUP | flags, 0, text, std::move(items)};
 }
 
-MenuSpec FilesPopup()
+TMenuSpec FilesPopup()
 {
     // The recent configurations are appended below "&Quit Varko" at run time.
     return Popup("&Files", {
@@ -40,10 +40,10 @@ MenuSpec FilesPopup()
     });
 }
 
-MenuSpec DestinationPopup()
+TMenuSpec DestinationPopup()
 {
     // From the destination table: rows without a submenu are items of the popup itself.
-    MenuSpec popup = Popup("Plot &Destination", {});
+    TMenuSpec popup = Popup("Plot &Destination", {});
     const char* submenu = nullptr;
     for (const TDestinationRow& row : DestinationTable()) {
         if (row.lineBefore)
@@ -60,14 +60,14 @@ MenuSpec DestinationPopup()
     return popup;
 }
 
-MenuSpec DevicesPopup()
+TMenuSpec DevicesPopup()
 {
     // From the device table: one submenu per maker.
-    MenuSpec popup = Popup("&Print / Plot Devices", {});
+    TMenuSpec popup = Popup("&Print / Plot Devices", {});
     for (const TDeviceMaker& maker : DeviceMakers()) {
         if (maker.lineBefore)
             popup.items.push_back(Separator());
-        MenuSpec submenu = Popup(maker.popup, {});
+        TMenuSpec submenu = Popup(maker.popup, {});
         for (const TDeviceRow& row : DeviceTable()) {
             if (std::strcmp(row.maker, maker.popup) != 0)
                 continue;
@@ -80,7 +80,7 @@ MenuSpec DevicesPopup()
     return popup;
 }
 
-MenuSpec PrinterPlotterPopup()
+TMenuSpec PrinterPlotterPopup()
 {
     // 765 is enabled here; setup grays it.
     return Popup("&Printer/Plotter", {
@@ -95,7 +95,7 @@ MenuSpec PrinterPlotterPopup()
     });
 }
 
-MenuSpec DisplayPopup()
+TMenuSpec DisplayPopup()
 {
     return Popup("&Display", {
         Item(CM_DISPLAY_DEFAULT, "&Default Windows Display"),
@@ -109,7 +109,7 @@ MenuSpec DisplayPopup()
     });
 }
 
-MenuSpec ConverterOptionsPopup()
+TMenuSpec ConverterOptionsPopup()
 {
     return Popup("Rastr&exW", {
         Item(CM_MAGNIFICATION, "M&agnification \tCtrl+A"),
@@ -151,7 +151,7 @@ MenuSpec ConverterOptionsPopup()
     });
 }
 
-MenuSpec VarkoPopup()
+TMenuSpec VarkoPopup()
 {
     // 731 is enabled here; setup grays it and AutoPlot enables it while it runs.
     // Only "M&aximized" is grayed in the resource itself.
@@ -169,7 +169,7 @@ MenuSpec VarkoPopup()
     });
 }
 
-MenuSpec HelpPopup()
+TMenuSpec HelpPopup()
 {
     return Popup("&Help", {
         Item(CM_HELP_ON_HELP, "&Help with Help"),
@@ -181,9 +181,9 @@ MenuSpec HelpPopup()
 
 } // namespace
 
-const MenuSpec& MainMenu()
+const TMenuSpec& MainMenu()
 {
-    static const MenuSpec menu{MF_POPUP, 0, "", {
+    static const TMenuSpec menu{MF_POPUP, 0, "", {
         FilesPopup(),
         PrinterPlotterPopup(),
         DisplayPopup(),

@@ -31,11 +31,11 @@ enum : int {
 };
 }
 
-inline const DialogTemplate& MarginsTemplate()
+inline const TDialogTemplate& MarginsTemplate()
 {
     using K = ControlKind;
     const std::uint32_t number = StyleBorder | StyleTabStop;
-    static const DialogTemplate t{
+    static const TDialogTemplate t{
         MarginsTemplateId, "Set Windows / Margins", 20, 20, 246, 160,
         {
             {margins::SetName, K::Static, StyleCentre, "", 8, 9, 144, 10},

@@ -31,13 +31,13 @@ enum : int {
 };
 }
 
-inline const DialogTemplate& MiscPlotterTemplate()
+inline const TDialogTemplate& MiscPlotterTemplate()
 {
     using K = ControlKind;
     const std::uint32_t number = StyleBorder | StyleTabStop;
     // Three radio groups, each begun by its first button. OK and Cancel keep the old
     // resource's captions ("Button" and none), which give them no mnemonic.
-    static const DialogTemplate t{
+    static const TDialogTemplate t{
         MiscPlotterTemplateId, "Miscellaneous Plotter Settings", 20, 20, 300, 182,
         {
             {-1, K::GroupBox, StyleNone, "D/Y Switch Pos.", 6, 4, 110, 40},

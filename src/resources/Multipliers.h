@@ -15,11 +15,11 @@ enum : int {
 };
 }
 
-inline const DialogTemplate& MultipliersTemplate()
+inline const TDialogTemplate& MultipliersTemplate()
 {
     using K = ControlKind;
     using namespace multipliers;
-    static const DialogTemplate t{
+    static const TDialogTemplate t{
         MultipliersTemplateId, "Plot Multipliers", 20, 20, 156, 96,
         {
             {-1, K::Static, StyleCentre, "Cancel - will turn both multipliers OFF", 4, 6, 148, 8},

@@ -17,13 +17,13 @@ enum : int {
 };
 }
 
-inline const DialogTemplate& OptionalResolutionTemplate()
+inline const TDialogTemplate& OptionalResolutionTemplate()
 {
     using K = ControlKind;
     using namespace optres;
     // The label of i ends in a blank, and the note has two blanks after its full stop, as the
     // old resource has them.
-    static const DialogTemplate t{
+    static const TDialogTemplate t{
         OptionalResolutionTemplateId, "Optional Output Resolution", 20, 20, 176, 100,
         {
             {Enable, K::CheckBox, StyleTabStop, "&Enable Optional Resolution", 12, 10, 140, 10},

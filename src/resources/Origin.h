@@ -15,11 +15,11 @@ enum : int {
 };
 }
 
-inline const DialogTemplate& OriginTemplate()
+inline const TDialogTemplate& OriginTemplate()
 {
     using K = ControlKind;
     const std::uint32_t number = StyleBorder | StyleTabStop | StyleCentre;
-    static const DialogTemplate t{
+    static const TDialogTemplate t{
         OriginTemplateId, "Print / Plot Origin", 20, 20, 164, 72,
         {
             {-1, K::Static, StyleNone, "X", 14, 16, 10, 8},

@@ -15,10 +15,10 @@ enum : int {
 };
 }
 
-inline const DialogTemplate& PageTemplate()
+inline const TDialogTemplate& PageTemplate()
 {
     using K = ControlKind;
-    static const DialogTemplate t{
+    static const TDialogTemplate t{
         PageTemplateId, "Select Page Number", 20, 20, 156, 66,
         {
             {-1, K::Static, StyleNone, "Select Plot Page", 12, 16, 64, 8},

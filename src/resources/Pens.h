@@ -26,11 +26,11 @@ enum : int {
 };
 }
 
-inline const DialogTemplate& PensTemplate()
+inline const TDialogTemplate& PensTemplate()
 {
     using K = ControlKind;
     const std::uint32_t shown = StyleReadOnly | StyleCentre | StyleBorder;
-    static const DialogTemplate t{
+    static const TDialogTemplate t{
         PensTemplateId, "Pen Configuration", 20, 20, 214, 156,
         {
             {pens::Picture, K::Bitmap, StyleNone, "", 10, 8, 30, 30, PensBitmapId},

@@ -13,10 +13,10 @@ enum : int {
 };
 }
 
-inline const DialogTemplate& PortDelayTemplate()
+inline const TDialogTemplate& PortDelayTemplate()
 {
     using K = ControlKind;
-    static const DialogTemplate t{
+    static const TDialogTemplate t{
         PortDelayTemplateId, "Printer Port Delay", 20, 20, 156, 66,
         {
             {-1, K::Static, StyleNone, "Port Delay (001 - 999)", 12, 16, 84, 8},

@@ -20,11 +20,11 @@ namespace detail {
 
 // "Ready to go" and "AutoPlot Ready" differ only in their words. Button 6 is the Yes of these
 // boxes: it ends the dialog with 6, not 1.
-inline DialogTemplate ReadyTemplateOf(int id, const char* caption, const char* heading, const char* question,
+inline TDialogTemplate ReadyTemplateOf(int id, const char* caption, const char* heading, const char* question,
                                       const char* yes, int helpContext)
 {
     using K = ControlKind;
-    return DialogTemplate{
+    return TDialogTemplate{
         id, caption, 18, 18, 171, 102,
         {
             {-1, K::Static, StyleCentre, heading, 42, 8, 121, 9},
@@ -45,16 +45,16 @@ inline DialogTemplate ReadyTemplateOf(int id, const char* caption, const char* h
 
 } // namespace detail
 
-inline const DialogTemplate& ReadyTemplate()
+inline const TDialogTemplate& ReadyTemplate()
 {
-    static const DialogTemplate ready =
+    static const TDialogTemplate ready =
         detail::ReadyTemplateOf(ReadyTemplateId, "Ready to go", "Ready to process", "Proceed?", "&O", 31);
     return ready;
 }
 
-inline const DialogTemplate& AutoPlotReadyTemplate()
+inline const TDialogTemplate& AutoPlotReadyTemplate()
 {
-    static const DialogTemplate ready = detail::ReadyTemplateOf(AutoPlotReadyTemplateId, "AutoPlot Ready",
+    static const TDialogTemplate ready = detail::ReadyTemplateOf(AutoPlotReadyTemplateId, "AutoPlot Ready",
                                                                 "Ready to AutoPlot", "Proceed? (Delete)", "&Y", 32);
     return ready;
 }

@@ -15,9 +15,9 @@ inline constexpr int AcceleratorTableId = 800;
 
 // Menu 110: the popups "&Files" to "&Help" of the main window's menu bar. The returned
 // item is the bar itself; its items are the top-level popups in bar order.
-const MenuSpec& MainMenu();
+const TMenuSpec& MainMenu();
 
 // Accelerator table 800.
-const std::vector<AccelSpec>& AcceleratorTable800();
+const std::vector<TAccelSpec>& AcceleratorTable800();
 
 } // namespace varko

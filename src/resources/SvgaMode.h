@@ -14,10 +14,10 @@ enum : int {
 };
 }
 
-inline const DialogTemplate& SvgaModeTemplate()
+inline const TDialogTemplate& SvgaModeTemplate()
 {
     using K = ControlKind;
-    static const DialogTemplate t{
+    static const TDialogTemplate t{
         SvgaModeTemplateId, "SVGA Display Mode", 20, 20, 156, 72,
         {
             {1902, K::Bitmap, StyleNone, "", 10, 8, 28, 30}, // the picture of the Ready dialogs

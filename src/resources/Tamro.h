@@ -22,13 +22,13 @@ enum : int {
 };
 }
 
-inline const DialogTemplate& TamroTemplate()
+inline const TDialogTemplate& TamroTemplate()
 {
     using K = ControlKind;
     // The order of the controls is the tab order. The caption is set at setup; the window
     // has a caption, a system menu and a minimize box, but no maximize box and no sizing
     // border. The mask edit scrolls, so a mask with a long directory part can be typed.
-    static const DialogTemplate tamro{
+    static const TDialogTemplate tamro{
         0, "", 36, 48, 277, 178,
         {
             {tamro::Mask, K::Edit, StyleBorder | StyleAutoHScroll | StyleTabStop, "", 77, 6, 69, 13},

@@ -17,12 +17,12 @@ enum : int {
 };
 }
 
-inline const DialogTemplate& TilingTemplate()
+inline const TDialogTemplate& TilingTemplate()
 {
     using K = ControlKind;
     const std::uint32_t number = StyleBorder | StyleTabStop;
     // The edits hold what their entries read: 3 characters for i and j, 7 for x.
-    static const DialogTemplate t{
+    static const TDialogTemplate t{
         TilingTemplateId, "Tiling", 20, 20, 180, 96,
         {
             {-1, K::Static, StyleNone, "Horizontal  [ i ]", 12, 14, 70, 8},

@@ -125,7 +125,7 @@ void HelpTest::everyContextHasItsOwnTopic()
     QVERIFY(set.Problem().isEmpty());
     // Every template that has a help context.
     std::map<int, int> contexts; // context -> template
-    for (const DialogTemplate* t : test::AllDialogTemplates())
+    for (const TDialogTemplate* t : test::AllDialogTemplates())
         if (const int context = t->helpContext)
             QVERIFY2(contexts.emplace(context, t->id).second, qPrintable(QString("context %1 twice").arg(context)));
     QCOMPARE(contexts.size(), std::size_t(20));
@@ -147,7 +147,7 @@ void HelpTest::helpButtonOfEveryDialogOpensItsTopic()
     TShellWindow w;
     w.Settings().HelpFilePath = BuiltHelp.toStdString();
     int withHelp = 0;
-    for (const DialogTemplate* t : test::AllDialogTemplates()) {
+    for (const TDialogTemplate* t : test::AllDialogTemplates()) {
         if (t->helpContext == 0)
             continue;
         ++withHelp;

@@ -36,7 +36,7 @@ void SettingsTest::capacitiesCutOnWrite()
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, kept);
     TSettings s;
-    FixedText<17> device;
+    TFixedText<17> device;
     std::string stored;
     const std::string value = input.toStdString();
     if (which == "margin") {
@@ -57,7 +57,7 @@ void SettingsTest::capacitiesCutOnWrite()
 
 void SettingsTest::appendStopsAtCapacity()
 {
-    FixedText<8> text("/DP1");
+    TFixedText<8> text("/DP1");
     text.append(".005");
     QCOMPARE(text.str(), std::string("/DP1.00"));
     text.append("more");

@@ -39,8 +39,8 @@ const std::string QuitText = "Are you sure you want to quit Varko?";
 std::vector<int> MenuCommands()
 {
     std::vector<int> commands;
-    std::function<void(const MenuSpec&)> collect = [&](const MenuSpec& m) {
-        for (const MenuSpec& item : m.items) {
+    std::function<void(const TMenuSpec&)> collect = [&](const TMenuSpec& m) {
+        for (const TMenuSpec& item : m.items) {
             if (item.flags & MF_POPUP)
                 collect(item);
             else if (!(item.flags & MF_SEPARATOR))
@@ -52,12 +52,12 @@ std::vector<int> MenuCommands()
 }
 
 // Every item of a built menu against its table, recursively.
-void CompareMenu(QMenu* built, const MenuSpec& spec, const std::string& path)
+void CompareMenu(QMenu* built, const TMenuSpec& spec, const std::string& path)
 {
     const QList<QAction*> actions = built->actions();
     QCOMPARE(actions.size(), qsizetype(spec.items.size()));
     for (std::size_t i = 0; i < spec.items.size(); ++i) {
-        const MenuSpec& item = spec.items[i];
+        const TMenuSpec& item = spec.items[i];
         QAction* action = actions.at(static_cast<qsizetype>(i));
         const std::string where = path + " #" + std::to_string(i);
         if (item.flags & MF_SEPARATOR) {
@@ -149,7 +149,7 @@ void ShellTest::everyCommandRunsAndCancels()
             d.Press(IDCANCEL);
             return d.Ended() ? d.Result() : IDCANCEL;
         });
-        const MessageBoxHook previousBoxes = SetMessageBoxHook([](const MessageBoxRequest& request) {
+        const MessageBoxHook previousBoxes = SetMessageBoxHook([](const TMessageBoxRequest& request) {
             switch (request.flags & MB_TYPEMASK) {
             case MB_YESNO: return IDNO;
             case MB_YESNOCANCEL: return IDCANCEL;
@@ -281,7 +281,7 @@ void ShellTest::stateAfterStart()
     QCOMPARE(w.ClearAllButton->text(), QString("&Clear All Selected"));
     QCOMPARE(w.AutoPlotBox->text(), QString("&AutoPlot"));
     QCOMPARE(w.ConfigLabel->text(), QString("Configuration"));
-    for (const ControlSpec& spec : TamroTemplate().controls)
+    for (const TControlSpec& spec : TamroTemplate().controls)
         if (spec.id != -1)
             QVERIFY2(w.ControlWidget(spec.id), std::to_string(spec.id).c_str());
     QCOMPARE(boxes.unexpected, 0);
@@ -297,7 +297,7 @@ void ShellTest::menuAsBuiltAgainstItsTable()
         if (!action->isSeparator())
             tops << action;
     QVERIFY(bar->actions().size() == tops.size() + 1 && bar->actions()[tops.size() - 1]->isSeparator());
-    const std::vector<MenuSpec>& popups = MainMenu().items;
+    const std::vector<TMenuSpec>& popups = MainMenu().items;
     QCOMPARE(tops.size(), qsizetype(popups.size()));
     QStringList titles;
     for (qsizetype i = 0; i < tops.size(); ++i) {
@@ -410,7 +410,7 @@ void ShellTest::acceleratorsReachTheirCommands()
     TShellWindow w;
     TAcceleratorFilter accelerators(&w, AcceleratorTable800());
     std::vector<int> reached;
-    for (const AccelSpec& entry : AcceleratorTable800())
+    for (const TAccelSpec& entry : AcceleratorTable800())
         w.OnCommand(entry.command, [&reached, command = entry.command] { reached.push_back(command); });
     w.show();
     QApplication::setActiveWindow(&w);
@@ -418,11 +418,11 @@ void ShellTest::acceleratorsReachTheirCommands()
 
     QCOMPARE(AcceleratorTable800().size(), std::size_t(29));
     // Items grayed at start give no command through their keys either, until enabled.
-    for (const AccelSpec& entry : AcceleratorTable800())
+    for (const TAccelSpec& entry : AcceleratorTable800())
         w.Menu().EnableMenuItem(entry.command, MF_ENABLED);
     for (QWidget* focus : std::vector<QWidget*>{w.MaskEdit, w.Directories, w.Selected}) {
         focus->setFocus();
-        for (const AccelSpec& entry : AcceleratorTable800()) {
+        for (const TAccelSpec& entry : AcceleratorTable800()) {
             const bool letter = entry.alt ? (entry.character >= 'a') : true;
             const Qt::Key key = entry.alt ? Qt::Key(letter ? Qt::Key_A + (entry.character - 'a')
                                                            : Qt::Key_0 + (entry.character - '0'))

@@ -406,7 +406,7 @@ void BrowserWindowTest::popupOverOneAndSeveral()
     QCOMPARE(popups.shown.size(), std::size_t(2));
     auto texts = [](const ScriptedPopups::Shown& shown) {
         std::vector<std::pair<int, std::string>> items;
-        for (const PopupItem& item : shown.items)
+        for (const TPopupItem& item : shown.items)
             items.emplace_back(item.command, item.text);
         return items;
     };

@@ -81,7 +81,7 @@ private slots:
     {
         QVERIFY(SelectedPopupItems(0).empty());
 
-        const std::vector<PopupItem> one = SelectedPopupItems(1);
+        const std::vector<TPopupItem> one = SelectedPopupItems(1);
         QCOMPARE(one.size(), std::size_t(3));
         QCOMPARE(one[0].command, 114);
         QCOMPARE(one[0].text, std::string("&Print File"));
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(one[2].text, std::string("&Edit File"));
 
         for (const int count : {2, 7}) {
-            const std::vector<PopupItem> several = SelectedPopupItems(count);
+            const std::vector<TPopupItem> several = SelectedPopupItems(count);
             QCOMPARE(several.size(), std::size_t(3));
             QCOMPARE(several[0].command, 114);
             QCOMPARE(several[0].text, std::string("&Print Files"));

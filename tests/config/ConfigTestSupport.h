@@ -58,8 +58,8 @@ public:
 // The settings record with the main window's parts of a configuration.
 struct TConfigHolder {
     TSettings s;
-    FixedText<17> printPlotter{"/FW%"};
-    FixedText<17> displayType{"/FV%"};
+    TFixedText<17> printPlotter{"/FW%"};
+    TFixedText<17> displayType{"/FV%"};
     bool optResMenu = false;
 
     TConfigTarget Target() { return {s, printPlotter, displayType, optResMenu}; }

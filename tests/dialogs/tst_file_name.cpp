@@ -77,12 +77,12 @@ void FileDialogTest::captions()
                                   "Forced Temporary Filename", "Save All Settings As", "Load Settings",
                                   "Select Rastrex Location", "Select Text Editor"};
     for (int purpose = 1; purpose <= 9; ++purpose) {
-        FixedText<255> buffer("OUTPUT.BIN");
+        TFixedText<255> buffer("OUTPUT.BIN");
         TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Save, buffer, purpose);
         dialog.RunSetup();
         QCOMPARE(dialog.windowTitle(), expected[purpose - 1]);
     }
-    FixedText<255> buffer("*.VKC");
+    TFixedText<255> buffer("*.VKC");
     TFileNameDialog open(nullptr, TFileNameDialog::Variant::Open, buffer, 1);
     open.RunSetup();
     QCOMPARE(open.windowTitle(), QString("File Open"));
@@ -141,7 +141,7 @@ void FileDialogTest::resolution()
     QFETCH(QString, result);
     QFETCH(QString, directory);
 
-    FixedText<255> buffer(initial.toStdString());
+    TFixedText<255> buffer(initial.toStdString());
     TFileNameDialog dialog(nullptr, variant == 0 ? TFileNameDialog::Variant::Open : TFileNameDialog::Variant::Save,
                            buffer, 1);
     ScriptedDialogs dialogs({[&](TDialog& d) {
@@ -164,7 +164,7 @@ void FileDialogTest::resolution()
 
 void FileDialogTest::listsFollowTheMask()
 {
-    FixedText<255> buffer("*.PLT");
+    TFixedText<255> buffer("*.PLT");
     TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Open, buffer, 1);
     dialog.RunSetup();
     QCOMPARE(Rows(dialog.Control<TListBox>(102)), QStringList({"a.plt", "B.PLT"}));
@@ -179,7 +179,7 @@ void FileDialogTest::listsFollowTheMask()
     QCOMPARE(dialog.FileSpec(), std::string("*.txt"));
 
     // The save variant has no files list.
-    FixedText<255> save("OUTPUT.BIN");
+    TFixedText<255> save("OUTPUT.BIN");
     TFileNameDialog saveDialog(nullptr, TFileNameDialog::Variant::Save, save, 1);
     saveDialog.RunSetup();
     QVERIFY(!saveDialog.ControlWidget(102));
@@ -188,7 +188,7 @@ void FileDialogTest::listsFollowTheMask()
 
 void FileDialogTest::listClicksFillTheName()
 {
-    FixedText<255> buffer("*.plt");
+    TFixedText<255> buffer("*.plt");
     TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Open, buffer, 1);
     ScriptedDialogs dialogs({[&](TDialog& d) {
         auto* directories = d.Control<TListBox>(103);
@@ -207,7 +207,7 @@ void FileDialogTest::listClicksFillTheName()
 
 void FileDialogTest::emptyNameDisablesOk()
 {
-    FixedText<255> buffer("*.plt");
+    TFixedText<255> buffer("*.plt");
     TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Open, buffer, 1);
     dialog.RunSetup();
     QVERIFY(dialog.ControlWidget(IDOK)->isEnabled());
@@ -219,7 +219,7 @@ void FileDialogTest::emptyNameDisablesOk()
 
 void FileDialogTest::cancelKeepsTheBufferButNotTheDirectory()
 {
-    FixedText<255> buffer("*.plt");
+    TFixedText<255> buffer("*.plt");
     TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Open, buffer, 1);
     ScriptedDialogs dialogs({[&](TDialog& d) {
         d.Control<TEdit>(100)->SetText("sub");
@@ -233,7 +233,7 @@ void FileDialogTest::cancelKeepsTheBufferButNotTheDirectory()
 
 void FileDialogTest::aPathTooLongForTheBufferIsRefused()
 {
-    FixedText<255> buffer("*.plt");
+    TFixedText<255> buffer("*.plt");
     TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Open, buffer, 1);
     dialog.RunSetup();
     dialog.Control<TEdit>(100)->SetText(std::string(250, 'n') + ".plt");
@@ -251,7 +251,7 @@ void FileDialogTest::namesThatAreNotTextAreChosenAsTheyAre()
     QVERIFY(std::filesystem::create_directory(directory));
     const std::string file = directory.string() + "/n\xE9.plt";
     std::ofstream(file) << "IN;";
-    FixedText<255> buffer(directory.string() + "/*.plt");
+    TFixedText<255> buffer(directory.string() + "/*.plt");
     TFileNameDialog dialog(nullptr, TFileNameDialog::Variant::Open, buffer, 1);
     ScriptedDialogs dialogs({[&](TDialog& d) {
         QCOMPARE(d.Control<TStatic>(101)->GetText(), directory.string());

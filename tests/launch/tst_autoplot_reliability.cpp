@@ -187,7 +187,7 @@ void AutoPlotReliabilityTest::burstsOfArrivals()
         return dialog.Result();
     });
     std::vector<test::ShownBox> boxes;
-    MessageBoxHook previousBoxes = SetMessageBoxHook([&](const MessageBoxRequest& request) {
+    MessageBoxHook previousBoxes = SetMessageBoxHook([&](const TMessageBoxRequest& request) {
         boxes.push_back({request.text, request.caption, request.flags});
         return IDYES; // the start questions, and OK for the rest
     });

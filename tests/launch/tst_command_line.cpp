@@ -184,8 +184,8 @@ void CommandLineTest::switchParts()
 
     TSettings s = DefaultSettings();
     change(s);
-    const ConverterCommand printLine = PrintCommandLine(s, "/FW%", PlotFile);
-    const ConverterCommand displayLine = DisplayCommandLine(s, "/FV%", PlotFile);
+    const TConverterCommand printLine = PrintCommandLine(s, "/FW%", PlotFile);
+    const TConverterCommand displayLine = DisplayCommandLine(s, "/FV%", PlotFile);
     QCOMPARE(QString::fromStdString(printLine.switches), print);
     QCOMPARE(QString::fromStdString(displayLine.switches), display);
     QCOMPARE(printLine.Text(), Converter + " /p" + PlotFile + " " + print.toStdString());
@@ -217,7 +217,7 @@ void CommandLineTest::longLineIsKeptWhole()
     s.ParamTempFile = temp;
     const std::string longFile = "/plots/" + std::string(600, 'p') + ".plt";
 
-    const ConverterCommand line = PrintCommandLine(s, "/FW%", longFile);
+    const TConverterCommand line = PrintCommandLine(s, "/FW%", longFile);
     const std::string expected = Converter + " /p" + longFile + " /FW%" + codes + "/K"
                                  + std::string(254, '2') + temp;
     QVERIFY(expected.size() > 1023);
@@ -229,20 +229,20 @@ void CommandLineTest::splitIntoArguments()
 {
     // The switch part may hold spaces of its own (a temporary file, control codes): it stays
     // one argument, and the plot file stays glued to "/p".
-    const ConverterCommand converter{"/opt/rx/conv w", "/plots/a b.plt", "/FW%/T/tmp/x y.tmp"};
-    const LaunchCommand launch = converter.Launch();
+    const TConverterCommand converter{"/opt/rx/conv w", "/plots/a b.plt", "/FW%/T/tmp/x y.tmp"};
+    const TLaunchCommand launch = converter.Launch();
     QCOMPARE(launch.program, std::string("/opt/rx/conv w"));
     QCOMPARE(launch.arguments,
              (std::vector<std::string>{"/p/plots/a b.plt", "/FW%/T/tmp/x y.tmp"}));
 
     // Nothing follows the space of a line without switches.
-    const ConverterCommand bare{"conv", "a.plt", ""};
+    const TConverterCommand bare{"conv", "a.plt", ""};
     QCOMPARE(bare.Text(), std::string("conv /pa.plt "));
     QCOMPARE(bare.Launch().arguments, std::vector<std::string>{"/pa.plt"});
 
     TSettings s = DefaultSettings();
     s.Editor = "/usr/bin/my editor";
-    const EditorCommand editor = EditCommandLine(s, "/plots/a b.plt");
+    const TEditorCommand editor = EditCommandLine(s, "/plots/a b.plt");
     QCOMPARE(editor.Text(), std::string("/usr/bin/my editor /plots/a b.plt"));
     QCOMPARE(editor.Launch().program, std::string("/usr/bin/my editor"));
     QCOMPARE(editor.Launch().arguments, std::vector<std::string>{"/plots/a b.plt"});

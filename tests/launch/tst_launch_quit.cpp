@@ -31,7 +31,7 @@ void LaunchQuitTest::quitEndsTheWait()
     qputenv("STANDIN_SLEEP_MS", "600");
 
     QTimer::singleShot(50, [] { PostQuitMessage(); });
-    const LaunchResult result =
+    const TLaunchResult result =
         LaunchAndWaitResult({test::StandinProgram(), {"/pa.plt", "/FW%"}}, 1);
     const auto returned = std::chrono::duration_cast<std::chrono::nanoseconds>(
                               std::chrono::steady_clock::now().time_since_epoch())

@@ -196,8 +196,8 @@ void LauncherTest::argumentsStayWhole()
                            + savedPath_);
         started = QFileInfo(absolute).fileName().toStdString();
     }
-    const ConverterCommand converter{started, plotFile.toStdString(), switches.toStdString()};
-    const EditorCommand editor{started, plotFile.toStdString()};
+    const TConverterCommand converter{started, plotFile.toStdString(), switches.toStdString()};
+    const TEditorCommand editor{started, plotFile.toStdString()};
 
     QVERIFY(LaunchSucceeded(WinExec(converter.Launch(), 1)));
     const bool recorded = WaitForRecords(1);
@@ -253,10 +253,10 @@ void LauncherTest::cannotStart()
         if (make == "script")
             QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser));
     }
-    const ConverterCommand converter{program.toStdString(), "a.plt", "/FW%"};
+    const TConverterCommand converter{program.toStdString(), "a.plt", "/FW%"};
 
     QCOMPARE(WinExec(converter.Launch(), 1), result);
-    const LaunchResult waited = LaunchAndWaitResult(converter.Launch(), 1);
+    const TLaunchResult waited = LaunchAndWaitResult(converter.Launch(), 1);
     QCOMPARE(waited.started, result);
     QVERIFY(!waited.ended);
     QCOMPARE(LaunchAndWait(converter.Launch(), 1), result);
@@ -297,7 +297,7 @@ void LauncherTest::waitRunsTheEventLoop()
             firstTick = SteadyNs();
     });
     timer.start();
-    const LaunchResult result = LaunchAndWaitResult({program.toStdString(), {"/pa.plt"}}, 1);
+    const TLaunchResult result = LaunchAndWaitResult({program.toStdString(), {"/pa.plt"}}, 1);
     const std::int64_t returned = SteadyNs();
     timer.stop();
 
@@ -332,9 +332,9 @@ void LauncherTest::exitStatus()
     const QString program = Place("conv");
     QVERIFY(!program.isEmpty());
     qputenv("STANDIN_EXIT", exit);
-    const LaunchCommand command{program.toStdString(), {"/pa.plt", "/FW%"}};
+    const TLaunchCommand command{program.toStdString(), {"/pa.plt", "/FW%"}};
 
-    const LaunchResult result = LaunchAndWaitResult(command, show);
+    const TLaunchResult result = LaunchAndWaitResult(command, show);
     QVERIFY(LaunchSucceeded(result.started));
     QVERIFY(result.ended);
     QCOMPARE(result.crashed, crashed);

@@ -11,10 +11,10 @@ namespace {
 
 // Two radio groups side by side, a narrow numeric edit without scrolling, one with a limit,
 // and an edit that scrolls.
-const DialogTemplate& GroupsTemplate()
+const TDialogTemplate& GroupsTemplate()
 {
     using K = ControlKind;
-    static const DialogTemplate t{
+    static const TDialogTemplate t{
         901, "Groups", 10, 10, 200, 90,
         {
             {103, K::RadioButton, StyleGroup | StyleTabStop, "set to &D", 8, 8, 60, 10},

@@ -23,10 +23,10 @@ using namespace varko;
 namespace {
 
 // A dialog as later dialogs are built: a template table plus a small class.
-const DialogTemplate& SampleTemplate()
+const TDialogTemplate& SampleTemplate()
 {
     using K = ControlKind;
-    static const DialogTemplate sample{
+    static const TDialogTemplate sample{
         900, "Sample", 10, 10, 160, 70,
         {
             {-1, K::Static, StyleNone, "&Copies", 8, 10, 40, 8},
@@ -197,8 +197,8 @@ void PlatformTest::dialogFromTemplateThroughTheSeam()
 
 void PlatformTest::dialogButtonsAndEscape()
 {
-    std::vector<HelpRequest> help;
-    HelpViewer previous = SetHelpViewer([&](const HelpRequest& r) { help.push_back(r); });
+    std::vector<THelpRequest> help;
+    HelpViewer previous = SetHelpViewer([&](const THelpRequest& r) { help.push_back(r); });
     THostWindow host;
     std::string copies = "1";
     std::vector<int> arrows;
@@ -359,7 +359,7 @@ void PlatformTest::listBoxKeysSelectWhereTheCaretLands()
 
 void PlatformTest::menuByCommandAndPosition()
 {
-    static const MenuSpec spec{MF_POPUP, 0, "", {
+    static const TMenuSpec spec{MF_POPUP, 0, "", {
         {MF_POPUP, 0, "&Files", {{0, 4, "&Load", {}}, {MF_SEPARATOR, 0, nullptr, {}}, {0, 115, "&Quit", {}}}},
         {MF_POPUP, 0, "&Run", {{0, 715, "&Normal", {}}, {MF_GRAYED, 106, "M&aximized", {}}}},
     }};
@@ -449,7 +449,7 @@ void PlatformTest::framesOfDialogsBoxesAndTheMainWindow()
     QVERIFY(box & Qt::WindowCloseButtonHint);
     QVERIFY(!(box & sizing));
 
-    static const DialogTemplate t{902, "Frame", 0, 0, 40, 20, {{1, ControlKind::PushButton, StyleDefault, "OK", 2, 2, 30, 14}}};
+    static const TDialogTemplate t{902, "Frame", 0, 0, 40, 20, {{1, ControlKind::PushButton, StyleDefault, "OK", 2, 2, 30, 14}}};
     TDialog dialog(nullptr, t);
     Qt::WindowFlags ofDialog;
     QTimer::singleShot(0, [&] {
@@ -461,7 +461,7 @@ void PlatformTest::framesOfDialogsBoxesAndTheMainWindow()
     QVERIFY(ofDialog & Qt::WindowCloseButtonHint);
     QVERIFY(!(ofDialog & (sizing | Qt::WindowContextHelpButtonHint)));
 
-    TFrameWindow window(t, MenuSpec{});
+    TFrameWindow window(t, TMenuSpec{});
     QVERIFY(window.windowFlags() & Qt::CustomizeWindowHint);
     QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -511,7 +511,7 @@ void PlatformTest::longPathsKeepTheirFileNameInSight()
     QVERIFY(name.endsWith(".plt") && metrics.horizontalAdvance(name) <= width);
 
     // The controls keep the whole text: what the program and assistive technology read.
-    static const DialogTemplate t{903, "Paths", 0, 0, 80, 60,
+    static const TDialogTemplate t{903, "Paths", 0, 0, 80, 60,
                                   {{101, ControlKind::ListBox, StyleBorder, "", 2, 2, 60, 30},
                                    {102, ControlKind::Static, StyleNone, "", 2, 40, 60, 8}}};
     TDialog dialog(nullptr, t);

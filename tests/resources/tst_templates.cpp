@@ -21,10 +21,10 @@ private slots:
 
 void TemplatesTest::everyTemplateIsSound()
 {
-    std::vector<const DialogTemplate*> all = test::AllDialogTemplates();
+    std::vector<const TDialogTemplate*> all = test::AllDialogTemplates();
     all.push_back(&TamroTemplate());
     std::set<int> ids;
-    for (const DialogTemplate* t : all) {
+    for (const TDialogTemplate* t : all) {
         QVERIFY2(ids.insert(t->id).second, qPrintable(QString("template %1 twice").arg(t->id)));
         for (const std::string& problem : TemplateProblems(*t))
             QFAIL(qPrintable(QString("template %1: %2").arg(t->id).arg(QString::fromStdString(problem))));
@@ -37,11 +37,11 @@ void TemplatesTest::helpButtonsHaveTheirContext()
     const std::map<int, int> contexts{{105, 2},  {700, 3},  {701, 4},  {702, 5},  {100, 6},  {101, 7},  {704, 8},
                                       {107, 9},  {703, 10}, {705, 11}, {744, 12}, {751, 18}, {740, 22}, {764, 24},
                                       {762, 25}, {631, 28}, {767, 30}, {768, 31}, {770, 32}, {769, 33}};
-    for (const DialogTemplate* t : test::AllDialogTemplates()) {
+    for (const TDialogTemplate* t : test::AllDialogTemplates()) {
         const auto expected = contexts.find(t->id);
         QCOMPARE(t->helpContext, expected == contexts.end() ? 0 : expected->second);
         bool helpButton = false;
-        for (const ControlSpec& spec : t->controls)
+        for (const TControlSpec& spec : t->controls)
             helpButton = helpButton || (spec.id == IDHELP && spec.kind == ControlKind::PushButton);
         QVERIFY2(helpButton == (t->helpContext != 0), qPrintable(QString("template %1").arg(t->id)));
     }
@@ -50,7 +50,7 @@ void TemplatesTest::helpButtonsHaveTheirContext()
 void TemplatesTest::problemsAreFound()
 {
     using K = ControlKind;
-    const DialogTemplate faulty{
+    const TDialogTemplate faulty{
         1, "Faulty", 0, 0, 100, 60,
         {
             {101, K::RadioButton, StyleNone, "&a", 4, 4, 40, 10},              // before any group

@@ -28,9 +28,9 @@
 
 namespace varko::test {
 
-inline const std::vector<const DialogTemplate*>& AllDialogTemplates()
+inline const std::vector<const TDialogTemplate*>& AllDialogTemplates()
 {
-    static const std::vector<const DialogTemplate*> all{
+    static const std::vector<const TDialogTemplate*> all{
         &AboutTemplate(),
         &AutoPlotParametersTemplate(),
         &AutoPlotReadyTemplate(),

@@ -61,7 +61,7 @@ struct DialogRun {
 inline DialogRun RunDialog(TDialog& dialog, const std::vector<DialogStep>& steps, std::deque<int> answers = {})
 {
     DialogRun run;
-    const MessageBoxHook previousBoxes = SetMessageBoxHook([&](const MessageBoxRequest& request) {
+    const MessageBoxHook previousBoxes = SetMessageBoxHook([&](const TMessageBoxRequest& request) {
         run.boxes.push_back({request.text, request.caption, request.flags});
         if ((request.flags & MB_TYPEMASK) == MB_OK)
             return IDOK;

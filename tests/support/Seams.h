@@ -29,7 +29,7 @@ class ScriptedMessageBoxes {
 public:
     explicit ScriptedMessageBoxes(std::deque<int> answers = {}) : answers_(std::move(answers))
     {
-        previous_ = SetMessageBoxHook([this](const MessageBoxRequest& request) {
+        previous_ = SetMessageBoxHook([this](const TMessageBoxRequest& request) {
             shown.push_back({request.text, request.caption, request.flags});
             if (answers_.empty()) {
                 ++unexpected;
@@ -99,7 +99,7 @@ class ScriptedPopups {
 public:
     explicit ScriptedPopups(std::deque<int> choices = {}) : choices_(std::move(choices))
     {
-        previous_ = SetPopupMenuHook([this](const std::vector<PopupItem>& items, const QPoint& at) {
+        previous_ = SetPopupMenuHook([this](const std::vector<TPopupItem>& items, const QPoint& at) {
             shown.push_back({items, at});
             if (choices_.empty())
                 return 0;
@@ -113,7 +113,7 @@ public:
     ScriptedPopups& operator=(const ScriptedPopups&) = delete;
 
     struct Shown {
-        std::vector<PopupItem> items;
+        std::vector<TPopupItem> items;
         QPoint at;
     };
     std::vector<Shown> shown;
@@ -133,7 +133,7 @@ inline int& UnexpectedModals()
 
 inline void GuardAgainstRealModals()
 {
-    SetMessageBoxHook([](const MessageBoxRequest& request) {
+    SetMessageBoxHook([](const TMessageBoxRequest& request) {
         qWarning("unexpected message box: %s / %s", request.caption.c_str(), request.text.c_str());
         ++UnexpectedModals();
         return IDCANCEL;
