@@ -11,7 +11,7 @@
 // configuration of the input.
 
 #include "ConfigFuzz.h"
-#include "config/ConfigCommands.h"
+#include "config/SaveLoad.h"
 #include "config/VarkoIni.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -10,7 +10,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 root=${1:-$repo/build}
 build=$root/sanitized
-config=(config_textfile_test config_file_test config_commands_test tst_numeric_entry tst_output_switches
+config=(tst_text_file tst_config_file tst_save_load tst_numeric_entry tst_output_switches
         tst_option_switches tst_converter_reader tst_converter_switches tst_converter_output
         tst_converter_platform tst_converter_frontend tst_converter_printers)
 windows=(tst_shell tst_browser_window tst_print_commands tst_print_quit tst_configuration tst_autoplot

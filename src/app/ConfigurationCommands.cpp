@@ -1,8 +1,8 @@
 #include "app/ConfigurationCommands.h"
 
 #include "browser/Browser.h"
-#include "config/ConfigCommands.h"
 #include "config/FilePath.h"
+#include "config/SaveLoad.h"
 #include "config/VarkoIni.h"
 #include "core/Commands.h"
 #include "core/Messages.h"

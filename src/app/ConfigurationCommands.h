@@ -4,8 +4,8 @@
 // recent-configuration items of the "&Files" menu and VARKO.INI, on the main window.
 
 #include "browser/Session.h"
-#include "config/ConfigCommands.h"
 #include "config/RecentList.h"
+#include "config/SaveLoad.h"
 
 #include <filesystem>
 #include <string>

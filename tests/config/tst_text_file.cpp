@@ -394,4 +394,4 @@ void TextFileTest::twoWritersOfOneFileNeverMeet()
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)
-#include "TextFileTest.moc"
+#include "tst_text_file.moc"

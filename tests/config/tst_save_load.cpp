@@ -1,6 +1,6 @@
 #include "ConfigTestSupport.h"
-#include "config/ConfigCommands.h"
 #include "config/RecentList.h"
+#include "config/SaveLoad.h"
 #include "config/TextFile.h"
 #include "config/VarkoIni.h"
 
@@ -499,4 +499,4 @@ void ConfigCommandsTest::enterDirectoryReportsAVanishedDirectory()
 }
 
 QTEST_GUILESS_MAIN(ConfigCommandsTest)
-#include "ConfigCommandsTest.moc"
+#include "tst_save_load.moc"

@@ -1,4 +1,4 @@
-#include "config/ConfigCommands.h"
+#include "config/SaveLoad.h"
 
 #include "config/FilePath.h"
 #include "config/TextFile.h"

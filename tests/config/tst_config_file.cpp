@@ -952,4 +952,4 @@ void ConfigFileTest::killsDuringSavesLeaveTheFileWholeAndNoLitter()
 }
 
 QTEST_GUILESS_MAIN(ConfigFileTest)
-#include "ConfigFileTest.moc"
+#include "tst_config_file.moc"
