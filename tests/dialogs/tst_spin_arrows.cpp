@@ -161,8 +161,7 @@ class SpinArrowsTest : public QObject {
 private slots:
     void init();
     void cleanup();
-    void everyPairUnderAShortClick();
-    void everyPairUnderAHeldPress();
+    void everyPairUnderAClickAndAHeldPress();
     void aRealBoxEndsTheClickOnce();
 };
 
@@ -176,58 +175,42 @@ void SpinArrowsTest::cleanup()
     SetTimerPeriodHook(nullptr);
 }
 
-void SpinArrowsTest::everyPairUnderAShortClick()
+// A short click and a press held past the repeat delay, on every pair.
+void SpinArrowsTest::everyPairUnderAClickAndAHeldPress()
 {
-    for (const Pair& pair : Pairs()) {
-        const QByteArray name(pair.name);
-        ScriptedMessageBoxes boxes({IDOK, IDOK, IDOK});
-        OpenDialog open;
-        QVERIFY2(open.Open(pair), name);
-        const std::string before = open.edit->GetText();
-        open.Press();
-        open.Release();
-        QTest::qWait(PastTheRepeatDelay());
-        if (*pair.box) {
-            QVERIFY2(boxes.shown.size() == 1, name + ": " + QByteArray::number(qsizetype(boxes.shown.size())) + " boxes");
-            QCOMPARE(boxes.shown[0].text, std::string(pair.box));
-            QCOMPARE(boxes.shown[0].caption, std::string("Entry Error."));
-            QVERIFY2(pair.stepsAfterBox || open.edit->GetText() == before, name + ": the refused text changed");
-        } else {
-            QVERIFY2(boxes.shown.empty(), name + ": a box");
-            QVERIFY2(open.changes == 1, name + ": " + QByteArray::number(open.changes) + " steps for one click");
-        }
-        QVERIFY2(!open.bar->Repeating(), name + ": still repeating");
-    }
-}
-
-void SpinArrowsTest::everyPairUnderAHeldPress()
-{
-    for (const Pair& pair : Pairs()) {
-        const QByteArray name(pair.name);
-        ScriptedMessageBoxes boxes({IDOK, IDOK, IDOK});
-        OpenDialog open;
-        QVERIFY2(open.Open(pair), name);
-        const std::string before = open.edit->GetText();
-        open.Press();
-        QTest::qWait(PastTheRepeatDelay());
-        if (*pair.box) {
-            // The box took the press: nothing repeats, and the release that follows finds the
-            // arrow already up.
-            QVERIFY2(boxes.shown.size() == 1, name + ": " + QByteArray::number(qsizetype(boxes.shown.size())) + " boxes");
-            QVERIFY2(open.changes == (pair.stepsAfterBox ? 1 : 0),
-                     name + ": " + QByteArray::number(open.changes) + " steps");
-            QVERIFY2(pair.stepsAfterBox || open.edit->GetText() == before, name + ": the refused text changed");
-            open.Release();
-        } else {
-            QVERIFY2(boxes.shown.empty(), name + ": a box");
-            QVERIFY2(open.changes > 1, name + ": no repeat while held");
-            open.Release();
-            const int atRelease = open.changes;
+    for (const Pair& pair : Pairs())
+        for (const bool held : {false, true}) {
+            const QByteArray name = QByteArray(pair.name) + (held ? ", held" : ", clicked");
+            ScriptedMessageBoxes boxes({IDOK, IDOK, IDOK});
+            OpenDialog open;
+            QVERIFY2(open.Open(pair), name);
+            const std::string before = open.edit->GetText();
+            open.Press();
+            if (!held)
+                open.Release();
             QTest::qWait(PastTheRepeatDelay());
-            QVERIFY2(open.changes == atRelease, name + ": repeats after the release");
+            if (*pair.box) {
+                // The box took the press: nothing repeats, and a release that follows finds the
+                // arrow already up.
+                QVERIFY2(boxes.shown.size() == 1, name + ": " + QByteArray::number(qsizetype(boxes.shown.size())) + " boxes");
+                QCOMPARE(boxes.shown[0].text, std::string(pair.box));
+                QCOMPARE(boxes.shown[0].caption, std::string("Entry Error."));
+                QVERIFY2(open.changes == (pair.stepsAfterBox ? 1 : 0),
+                         name + ": " + QByteArray::number(open.changes) + " steps");
+                QVERIFY2(pair.stepsAfterBox || open.edit->GetText() == before, name + ": the refused text changed");
+            } else {
+                QVERIFY2(boxes.shown.empty(), name + ": a box");
+                QVERIFY2(held ? open.changes > 1 : open.changes == 1,
+                         name + ": " + QByteArray::number(open.changes) + " steps");
+            }
+            if (held) {
+                open.Release();
+                const int atRelease = open.changes;
+                QTest::qWait(PastTheRepeatDelay());
+                QVERIFY2(open.changes == atRelease, name + ": steps after the release");
+            }
+            QVERIFY2(!open.bar->Repeating(), name + ": still repeating");
         }
-        QVERIFY2(!open.bar->Repeating(), name + ": still repeating");
-    }
 }
 
 // The real box, at the toolkit's own timing: it opens while the button is down, the release goes
