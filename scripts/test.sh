@@ -11,6 +11,13 @@ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$build" -j"$(nproc)"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
 
+# The project builds with clang as with GCC, warnings counting as errors.
+if command -v clang++ >/dev/null 2>&1; then
+    CC=clang CXX=clang++ cmake -S "$top" -B "$build/clang" -DCMAKE_BUILD_TYPE=Debug -DVARKO_BENCHMARKS=OFF \
+        -DCMAKE_CXX_FLAGS=-Werror >/dev/null
+    cmake --build "$build/clang" -j"$(nproc)"
+fi
+
 # The configuration code and the main window again under the sanitizers, and the
 # readers and the numeric entry briefly under the fuzzer.
 for extra in sanitized.sh fuzz.sh; do
