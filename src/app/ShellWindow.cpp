@@ -5,6 +5,7 @@
 #include "app/ShellApp.h"
 #include "browser/Browser.h"
 #include "browser/BrowserLists.h"
+#include "browser/DirList.h"
 #include "browser/Session.h"
 #include "config/FilePath.h"
 #include "config/VarkoIni.h"
@@ -20,6 +21,7 @@
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
 #include "platform/Quit.h"
+#include "preview/Previews.h"
 #include "resources/Resources.h"
 #include "resources/Tamro.h"
 
@@ -90,6 +92,17 @@ TShellWindow::TShellWindow(std::string givenConfiguration)
     converter_ = std::make_unique<TConverterCommands>(*session_);
     autoPlot_ = std::make_unique<TAutoPlot>(*session_, *browser_, *converter_, AutoPlotTimerId);
     configuration_ = std::make_unique<TConfigurationCommands>(*session_, *browser_);
+    // Previews come from the converter in use, else from the one installed beside Varko.
+    previews_ = new TPreviews(this, [this] {
+        if (settings_.RastrexLocated && !settings_.RastrexLoc.empty())
+            return settings_.RastrexLoc.str();
+        const std::string beside = settings_.ProgramDir.str() + "rastrexw";
+        return std::filesystem::exists(PathFromText(beside)) ? beside : std::string();
+    });
+    previews_->Watch(*Matching, [this](int row) {
+        return QString::fromStdString(JoinPath(PathDisplay->GetText(), Matching->GetString(row)));
+    });
+    previews_->Watch(*Selected, [this](int row) { return QString::fromStdString(Selected->GetString(row)); });
     BuildResponseTable();
     SetupWindow();
 }

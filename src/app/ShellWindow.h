@@ -20,6 +20,7 @@ class TMatchingList;
 class TSelectedList;
 class TStatic;
 struct TSession;
+class TPreviews;
 
 // The main window, made from template TAMRO with menu 110. It owns the settings record and
 // the browser's controls, and dispatches every command by number.
@@ -44,6 +45,7 @@ public:
     TBrowser& Browser() { return *browser_; }
     TAutoPlot& AutoPlot() { return *autoPlot_; }
     TConfigurationCommands& Configuration() { return *configuration_; }
+    TPreviews& Previews() { return *previews_; }
 
     // Control objects, in the order the window creates them.
     TStatic* ConfigLabel;      // 747
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<TAutoPlot> autoPlot_;
     std::unique_ptr<TConfigurationCommands> configuration_;
     std::unique_ptr<TSession> session_;
+    TPreviews* previews_ = nullptr; // a child of the window
 };
 
 // A directory without its final separator, unless it is a root ("/", "C:\").

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -34,6 +35,9 @@ struct Options {
     int page = 0;
     std::string switchText;
     bool quiet = false;
+    int fitWidth = 0; // --fit: the largest picture, in pixels, the raster formats may make
+    int fitHeight = 0;
+    bool info = false; // --info: the plot's pages and size on standard error
     std::vector<std::string> files;
 };
 
@@ -91,6 +95,16 @@ int ReadOptions(const std::vector<std::string>& args, Options& o, Report& report
         } else if (name == "--switches") {
             if (!value(o.switchText, "the switches"))
                 return UsageError;
+        } else if (name == "--fit") {
+            if (!value(v, "a size in pixels, WxH"))
+                return UsageError;
+            const std::size_t x = v.find_first_of("xX");
+            o.fitWidth = x == std::string::npos ? 0 : std::atoi(v.substr(0, x).c_str());
+            o.fitHeight = x == std::string::npos ? 0 : std::atoi(v.substr(x + 1).c_str());
+            if (o.fitWidth < 1 || o.fitHeight < 1 || o.fitWidth > 20000 || o.fitHeight > 20000)
+                return report.Fail("--fit needs a size in pixels, WxH, each from 1 to 20000", UsageError);
+        } else if (name == "--info" && !hasInline) {
+            o.info = true;
         } else if ((name == "--quiet" || name == "-q") && !hasInline) {
             o.quiet = true;
         } else {
@@ -305,6 +319,9 @@ std::string UsageText()
         "      --page N         only page N of each plot file\n"
         "      --switches TEXT  switches as Varko writes them, e.g. \"/CORB/WAC/IW\"; beginning with a\n"
         "                       device (\"/FT/DW\") and without -o and -m, the device's own output\n"
+        "      --fit WxH        a raster at most W x H pixels: the resolution that fits the page\n"
+        "      --info           the plot's pages and the page's size on standard error, as\n"
+        "                       \"rastrexw: info: pages 3, page 1 420 x 297 mm\"\n"
         "  -q, --quiet          no warnings, errors only\n"
         "  --                   the end of the options: what follows are files\n"
         "  -h, --help           this text\n"
@@ -372,6 +389,19 @@ int RunStandalone(const std::vector<std::string>& args, const UiHooks& hooks, st
     Picture picture;
     if (!ReadAll(o.files, s, picture, report, o.files.size() > 1))
         return Failure;
+    // The page shown (the one --page names, else the first): its size, and the resolution that
+    // fits it into --fit's pixels.
+    const std::size_t shown = s.page > 0 && std::size_t(s.page) <= picture.pages.size() ? std::size_t(s.page - 1) : 0;
+    const Bounds& extent = picture.pages.empty() ? Bounds{} : picture.pages[shown].bounds;
+    if (o.info)
+        err << "rastrexw: info: pages " << picture.pages.size() << ", page " << shown + 1 << " "
+            << std::lround(extent.Width() / UnitsPerMm) << " x " << std::lround(extent.Height() / UnitsPerMm) << " mm\n";
+    if (o.fitWidth > 0 && !extent.Empty()) {
+        const double inchesWide = std::max(extent.Width(), 1.0f) / UnitsPerInch;
+        const double inchesHigh = std::max(extent.Height(), 1.0f) / UnitsPerInch;
+        // A little under the exact fit: the picture's border and rounding make a few pixels more.
+        o.dpi = std::clamp(0.97 * std::min(o.fitWidth / inchesWide, o.fitHeight / inchesHigh), 1.0, 10000.0);
+    }
     const std::string& name = o.files.size() == 1 ? o.files[0] : o.files[0] + " and " + std::to_string(o.files.size() - 1) + " more";
     if (!o.output.empty())
         return Emit(picture, s, format, o, o.output, hooks, report);
