@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -64,6 +65,7 @@ DisplayWindow::DisplayWindow(const Switches& switches, const std::string& file,
     connect(canvas_, &PlotCanvas::MeasureChanged, this, &DisplayWindow::MeasureChanged);
     UpdateTools();
     // The tool bar and the status line take their height from the picture's.
+    ensurePolished(); // the buttons take their style's size
     resize(800, 600);
     layout()->activate();
     chromeHeight_ = height() - canvas_->height();
@@ -90,13 +92,13 @@ DisplayWindow::DisplayWindow(PlotReading& reading, const Switches& switches, con
     }
 }
 
-QSize DisplayWindow::OpeningSize(double aspect, const QSize& available, int chromeHeight)
+QSize DisplayWindow::OpeningSize(double aspect, const QSize& available, int chromeHeight, int toolsWidth)
 {
     const double w = available.width() * 0.8, h = std::max(1.0, available.height() * 0.8 - chromeHeight);
     aspect = std::clamp(aspect, 1e-3, 1e3);
     QSizeF size = w / aspect <= h ? QSizeF(w, w / aspect) : QSizeF(h * aspect, h);
-    return QSize(std::max(MinimumSize.width(), int(size.width())),
-                 std::max(MinimumSize.height(), int(size.height()) + chromeHeight));
+    const int least = std::max(MinimumSize.width(), std::min(toolsWidth, int(w)));
+    return QSize(std::max(least, int(size.width())), std::max(MinimumSize.height(), int(size.height()) + chromeHeight));
 }
 
 void DisplayWindow::BuildTools()
@@ -116,10 +118,10 @@ void DisplayWindow::BuildTools()
         actions_[int(command)] = action;
         return action;
     };
-    add(Command::ZoomIn, "Zoom in", "Zoom in (+, the wheel)",
+    add(Command::ZoomIn, "+", "Zoom in (+, the wheel)",
         {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence::ZoomIn},
         [this] { canvas_->ZoomBy(1.25); });
-    add(Command::ZoomOut, "Zoom out", "Zoom out (-, the wheel)", {QKeySequence(Qt::Key_Minus), QKeySequence::ZoomOut},
+    add(Command::ZoomOut, QString::fromUtf8("\u2212"), "Zoom out (-, the wheel)", {QKeySequence(Qt::Key_Minus), QKeySequence::ZoomOut},
         [this] { canvas_->ZoomBy(0.8); });
     add(Command::Fit, "Fit", "Fit the page in the window (Home, 0)", {QKeySequence(Qt::Key_Home), QKeySequence(Qt::Key_0)},
         [this] { canvas_->FitPicture(); });
@@ -130,6 +132,9 @@ void DisplayWindow::BuildTools()
         [this] { canvas_->ShowPage(canvas_->PageIndex() - 1); });
     pageLabel_ = new QLabel(this);
     pageLabel_->setContentsMargins(6, 0, 6, 0);
+    pageLabel_->setAlignment(Qt::AlignCenter);
+    // Room for the usual page counts before there is one, so that the buttons stay put.
+    pageLabel_->setMinimumWidth(pageLabel_->fontMetrics().horizontalAdvance("page 00 of 00") + 12);
     tools->addWidget(pageLabel_);
     add(Command::NextPage, QString::fromUtf8("\u25b6"), "Next page (Page Down)", {QKeySequence(Qt::Key_PageDown)},
         [this] { canvas_->ShowPage(canvas_->PageIndex() + 1); });
@@ -153,12 +158,15 @@ void DisplayWindow::BuildTools()
     connect(escape, &QAction::triggered, this, &DisplayWindow::Escape);
     addAction(escape);
 
+    // The two texts keep their shares of the line as they change, and are cut short, not run
+    // into each other, when the window is narrow.
     position_ = new QLabel(this);
-    position_->setMinimumWidth(position_->fontMetrics().horizontalAdvance("x -0000.00 mm, y -0000.00 mm (plotter units -00000, -00000)"));
     measure_ = new QLabel(this);
+    for (QLabel* label : {position_, measure_})
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     scale_ = new QLabel(this);
-    statusBar()->addWidget(position_);
-    statusBar()->addWidget(measure_, 1);
+    statusBar()->addWidget(position_, 4);
+    statusBar()->addWidget(measure_, 5);
     statusBar()->addPermanentWidget(scale_);
 }
 
@@ -170,7 +178,7 @@ QAction* DisplayWindow::Action(Command command) const
 void DisplayWindow::OpenAt(double aspect)
 {
     const QRect available = screen() ? screen()->availableGeometry() : QRect(0, 0, 1000, 750);
-    resize(OpeningSize(aspect, available.size(), chromeHeight_));
+    resize(OpeningSize(aspect, available.size(), chromeHeight_, findChild<QToolBar*>()->sizeHint().width()));
     move(available.center() - QPoint(width() / 2, height() / 2));
     openedAt_ = size();
 }
@@ -219,6 +227,9 @@ void DisplayWindow::UpdateTools()
     for (Command c : {Command::ZoomIn, Command::ZoomOut, Command::Fit, Command::OneToOne, Command::Measure,
                       Command::Print, Command::Export})
         Action(c)->setEnabled(count > 0);
+    // A zoom or a page moves the plot under a pointer that stays where it is.
+    if (count && canvas_->underMouse())
+        PointerMoved(canvas_->PlotAt(canvas_->mapFromGlobal(QCursor::pos())));
     const double scale = canvas_->ScreenScale();
     scale_->setText(count && scale > 0 ? QString("%1 % of real size").arg(scale * 100, 0, 'f', scale < 0.1 ? 1 : 0)
                                        : QString());
@@ -240,10 +251,12 @@ void DisplayWindow::MeasureChanged()
         measure_->setText(canvas_->MeasureArmed() ? "Measure: click the first point (Escape ends it)" : "");
         return;
     }
-    const double degrees = std::atan2(line->dy(), line->dx()) * 180 / M_PI;
-    measure_->setText(QString::fromUtf8("distance %1 mm, angle %2\u00b0 (across %3 mm, up %4 mm)%5")
-                          .arg(Mm(line->length()), QString::number(degrees, 'f', 1), Mm(line->dx()), Mm(line->dy()),
-                               canvas_->MeasureArmed() ? ": click the second point" : ""));
+    const QString distance = QString::fromUtf8("distance %1 mm, angle %2\u00b0")
+                                 .arg(Mm(line->length()), QString::number(AngleDegrees(*line), 'f', 1));
+    if (canvas_->MeasureArmed())
+        measure_->setText("Measure: click the second point; " + distance);
+    else
+        measure_->setText(distance + QString(", across %1 mm, up %2 mm").arg(Mm(line->dx()), Mm(line->dy())));
 }
 
 QString DisplayWindow::PageText() const

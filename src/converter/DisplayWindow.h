@@ -37,8 +37,9 @@ public:
 
     // The size a window opens at: its picture area (all but `chromeHeight`, the tool bar's and
     // status line's) at the picture's aspect (width by height), as large as fits in four
-    // fifths of the screen's available area, at least the window's smallest size.
-    static QSize OpeningSize(double aspect, const QSize& available, int chromeHeight = 0);
+    // fifths of the screen's available area; at least the window's smallest size, and as wide
+    // as the tool bar (`toolsWidth`) where that fits.
+    static QSize OpeningSize(double aspect, const QSize& available, int chromeHeight = 0, int toolsWidth = 0);
 
     enum class Command { ZoomIn, ZoomOut, Fit, OneToOne, PreviousPage, NextPage, Measure, Print, Export };
     // The tool bar's button and keys of a command.

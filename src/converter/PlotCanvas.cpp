@@ -45,6 +45,11 @@ Switches DisplayPlacing(const Switches& switches)
     return placing;
 }
 
+double AngleDegrees(const QLineF& units)
+{
+    return std::atan2(units.dy(), units.dx()) * 180 / M_PI; // plotter units run up, as the angle does
+}
+
 PlotCanvas::PlotCanvas(std::chrono::steady_clock::time_point started, QWidget* parent)
     : QWidget(parent), started_(started)
 {
@@ -187,7 +192,7 @@ QTransform PlotCanvas::PlotToCanvas() const
     return ToQTransform(base_) * view_;
 }
 
-QPointF PlotCanvas::ToPlot(QPointF at) const
+QPointF PlotCanvas::PlotAt(QPointF at) const
 {
     return PlotToCanvas().inverted().map(at);
 }
@@ -263,8 +268,7 @@ void PlotCanvas::PaintMeasure(QPainter& painter)
     for (const QPointF end : {line.p1(), line.p2()})
         painter.drawEllipse(end, 3.0, 3.0);
     const double mm = units->length() / UnitsPerMm;
-    const double degrees = std::atan2(units->dy(), units->dx()) * 180 / M_PI;
-    const QString label = QString("%1 mm, %2°").arg(mm, 0, 'f', 2).arg(degrees, 0, 'f', 1);
+    const QString label = QString::fromUtf8("%1 mm, %2\u00b0").arg(mm, 0, 'f', 2).arg(AngleDegrees(*units), 0, 'f', 1);
     const QFontMetrics metrics(font());
     QRectF box(0, 0, metrics.horizontalAdvance(label) + 8, metrics.height() + 2);
     box.moveCenter(line.center() + QPointF(0, -metrics.height()));
@@ -361,7 +365,7 @@ void PlotCanvas::mousePressEvent(QMouseEvent* event)
 {
     if (!HasPicture())
         return;
-    const QPointF at = ToPlot(event->position());
+    const QPointF at = PlotAt(event->position());
     if (event->button() == Qt::RightButton || (event->button() == Qt::LeftButton && measure_ == Measure::First)) {
         measureFrom_ = measureTo_ = at;
         SetMeasure(event->button() == Qt::RightButton ? Measure::Dragging : Measure::Second);
@@ -384,7 +388,7 @@ void PlotCanvas::mouseMoveEvent(QMouseEvent* event)
         PanBy(at - dragFrom_);
         dragFrom_ = at;
     }
-    const QPointF units = ToPlot(event->position());
+    const QPointF units = PlotAt(event->position());
     if (measure_ == Measure::Second || measure_ == Measure::Dragging) {
         measureTo_ = units;
         update();
@@ -399,7 +403,7 @@ void PlotCanvas::mouseReleaseEvent(QMouseEvent* event)
         dragging_ = false;
         unsetCursor();
     } else if (event->button() == Qt::RightButton && measure_ == Measure::Dragging) {
-        measureTo_ = ToPlot(event->position());
+        measureTo_ = PlotAt(event->position());
         // A click without a drag measures nothing.
         SetMeasure(measureTo_ == measureFrom_ ? Measure::Off : Measure::Shown);
     }

@@ -26,6 +26,9 @@ namespace rastrex {
 // scaling or position, which are the page devices'.
 Switches DisplayPlacing(const Switches& switches);
 
+// A measured line's angle in degrees, counter-clockwise from the plot's x axis (-180 to 180).
+double AngleDegrees(const QLineF& units);
+
 class PlotCanvas : public QWidget {
     Q_OBJECT
 
@@ -55,6 +58,7 @@ public:
     void PanBy(QPointF delta);
     QTransform View() const { return view_; } // page inches to the canvas's pixels
     QTransform PlotToCanvas() const;          // plotter units to the canvas's pixels
+    QPointF PlotAt(QPointF at) const;         // the point of the plot at a point of the canvas
     // The picture's size on the screen against its real size (1: one to one).
     double ScreenScale() const;
 
@@ -96,7 +100,6 @@ private:
     void RenderRegion(const QRect& area); // pixels of the cache, painted afresh
     void PaintProgress(QPainter& painter);
     void PaintMeasure(QPainter& painter);
-    QPointF ToPlot(QPointF at) const;
     void SetMeasure(Measure state);
 
     Picture picture_;

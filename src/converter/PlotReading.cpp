@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <sys/stat.h>
 #include <vector>
 
@@ -57,11 +58,16 @@ std::uint64_t PlotInputSize(const std::string& path)
 
 PlotReading::PlotReading(PlotLoad load)
     : load_(std::move(load)), thread_([this] {
-          error_ = load_(picture_, [this](std::uint64_t done, std::uint64_t total) {
-              done_ = done;
-              total_ = total;
-              return !stop_;
-          });
+          try {
+              error_ = load_(picture_, [this](std::uint64_t done, std::uint64_t total) {
+                  done_ = done;
+                  total_ = total;
+                  return !stop_;
+              });
+          } catch (const std::bad_alloc&) { // on this thread it would end the program unsaid
+              picture_ = Picture{};
+              error_ = "there is not enough memory to read the plot";
+          }
           finished_.store(true, std::memory_order_release);
       })
 {

@@ -142,10 +142,13 @@ void DisplayTest::opensAtThePictureShapeWithinTheScreen()
           window.screen()->devicePixelRatio() * 100, window.width(), window.height(), canvas.width(), canvas.height());
     QVERIFY(window.width() <= available.width() && window.height() <= available.height());
     QVERIFY(window.width() >= 200 && window.height() >= 150);
-    // The picture area has the picture's shape unless the smallest window is in the way; the
-    // screen is well used.
+    // The picture area has the picture's shape unless the smallest window, or the tool bar's
+    // width, is in the way; the screen is well used.
     const double shown = double(canvas.width()) / canvas.height();
-    if (window.width() > 200 && window.height() > 150)
+    const int tools = window.findChild<QToolBar*>()->sizeHint().width();
+    qInfo("tool bar %d wide", tools);
+    QVERIFY(window.width() >= std::min(tools, int(available.width() * 0.8)));
+    if (window.width() > std::max(200, tools) && window.height() > 150)
         QVERIFY2(std::abs(shown / aspect - 1) < 0.02, qPrintable(QString("picture area's shape %1").arg(shown)));
     QVERIFY(window.width() >= available.width() * 0.75 || window.height() >= available.height() * 0.75);
     QVERIFY(available.contains(window.geometry()));
@@ -156,13 +159,16 @@ void DisplayTest::openingSizes_data()
     QTest::addColumn<double>("aspect");
     QTest::addColumn<QSize>("available");
     QTest::addColumn<int>("chrome");
+    QTest::addColumn<int>("tools");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("landscape on 1600x1000") << 10.0 / 7.0 << QSize(1600, 1000) << 0 << QSize(1142, 800);
-    QTest::newRow("the same at 200 %") << 10.0 / 7.0 << QSize(800, 500) << 0 << QSize(571, 400);
-    QTest::newRow("wider than the screen") << 3.0 << QSize(800, 500) << 0 << QSize(640, 213);
-    QTest::newRow("portrait") << 0.5 << QSize(1600, 1000) << 0 << QSize(400, 800);
-    QTest::newRow("a hair: the smallest window") << 100.0 << QSize(800, 500) << 0 << QSize(640, 150);
-    QTest::newRow("tool bar and status line") << 10.0 / 7.0 << QSize(1600, 1000) << 60 << QSize(1057, 800);
+    QTest::newRow("landscape on 1600x1000") << 10.0 / 7.0 << QSize(1600, 1000) << 0 << 0 << QSize(1142, 800);
+    QTest::newRow("the same at 200 %") << 10.0 / 7.0 << QSize(800, 500) << 0 << 0 << QSize(571, 400);
+    QTest::newRow("wider than the screen") << 3.0 << QSize(800, 500) << 0 << 0 << QSize(640, 213);
+    QTest::newRow("portrait") << 0.5 << QSize(1600, 1000) << 0 << 0 << QSize(400, 800);
+    QTest::newRow("a hair: the smallest window") << 100.0 << QSize(800, 500) << 0 << 0 << QSize(640, 150);
+    QTest::newRow("tool bar and status line") << 10.0 / 7.0 << QSize(1600, 1000) << 60 << 0 << QSize(1057, 800);
+    QTest::newRow("narrower than the tool bar") << 0.25 << QSize(1600, 1000) << 60 << 500 << QSize(500, 800);
+    QTest::newRow("a tool bar wider than the screen") << 0.25 << QSize(600, 400) << 60 << 500 << QSize(480, 320);
 }
 
 void DisplayTest::openingSizes()
@@ -170,8 +176,9 @@ void DisplayTest::openingSizes()
     QFETCH(double, aspect);
     QFETCH(QSize, available);
     QFETCH(int, chrome);
+    QFETCH(int, tools);
     QFETCH(QSize, size);
-    QCOMPARE(DisplayWindow::OpeningSize(aspect, available, chrome), size);
+    QCOMPARE(DisplayWindow::OpeningSize(aspect, available, chrome, tools), size);
 }
 
 // The window is painted while a large file is read, and its picture follows; both are timed
@@ -396,7 +403,7 @@ void DisplayTest::measures()
     PlotCanvas& canvas = window.Canvas();
     canvas.grab();
     const QPointF from = At(canvas, 0, 0), to = At(canvas, 4000, 3000);
-    const QString measured = QString::fromUtf8("distance 125.00 mm, angle 36.9\u00b0 (across 100.00 mm, up 75.00 mm)");
+    const QString measured = QString::fromUtf8("distance 125.00 mm, angle 36.9\u00b0, across 100.00 mm, up 75.00 mm");
 
     Mouse(&canvas, QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton);
     Mouse(&canvas, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::RightButton);
@@ -421,7 +428,7 @@ void DisplayTest::measures()
     Mouse(&canvas, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     Mouse(&canvas, QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
     Mouse(&canvas, QEvent::MouseMove, to, Qt::NoButton, Qt::NoButton);
-    QVERIFY(window.MeasureText().startsWith(measured));
+    QCOMPARE(window.MeasureText(), QString::fromUtf8("Measure: click the second point; distance 125.00 mm, angle 36.9\u00b0"));
     Mouse(&canvas, QEvent::MouseButtonPress, to, Qt::LeftButton, Qt::LeftButton);
     Mouse(&canvas, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     QCOMPARE(window.MeasureText(), measured);
@@ -589,15 +596,16 @@ void DisplayTest::readingInPiecesTellsItsProgressAndStops()
 
 void DisplayTest::runEndsWithTheWindow_data()
 {
-    QTest::addColumn<bool>("fails"); // the reading, once the window is up; else the window is closed
+    QTest::addColumn<int>("ending"); // once the window is up: 0 it is closed, 1 the reading fails, 2 it throws
     QTest::addColumn<QString>("error");
-    QTest::newRow("closed while reading: at once") << false << "";
-    QTest::newRow("the reading fails") << true << "the plot file holds no picture";
+    QTest::newRow("closed while reading: at once") << 0 << "";
+    QTest::newRow("the reading fails") << 1 << "the plot file holds no picture";
+    QTest::newRow("the memory runs out") << 2 << "there is not enough memory to read the plot";
 }
 
 void DisplayTest::runEndsWithTheWindow()
 {
-    QFETCH(bool, fails);
+    QFETCH(int, ending);
     QFETCH(QString, error);
     std::atomic<bool> fail{false}, stopped{false};
     bool shown = false;
@@ -607,13 +615,15 @@ void DisplayTest::runEndsWithTheWindow()
             while (!fail && progress(1, 0))
                 std::this_thread::yield();
             stopped = !fail;
+            if (fail && ending == 2)
+                throw std::bad_alloc();
             return std::string(fail ? "the plot file holds no picture" : "stopped");
         });
         QTimer::singleShot(0, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* d = qobject_cast<DisplayWindow*>(w); d && d->isVisible()) {
                     shown = true;
-                    if (fails)
+                    if (ending)
                         fail = true;
                     else
                         d->close();
@@ -622,7 +632,7 @@ void DisplayTest::runEndsWithTheWindow()
         QCOMPARE(QString::fromStdString(RunDisplay(reading, DisplaySwitches(), "endless.plt")), error);
     }
     QVERIFY(shown);
-    QCOMPARE(bool(stopped), !fails);
+    QCOMPARE(bool(stopped), ending == 0);
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY(!w->isVisible());
 }
