@@ -64,7 +64,7 @@ DisplayWindow::DisplayWindow(const Switches& switches, const std::string& file,
     connect(canvas_, &PlotCanvas::PointerLeft, this, [this] { position_->clear(); });
     connect(canvas_, &PlotCanvas::MeasureChanged, this, &DisplayWindow::MeasureChanged);
     UpdateTools();
-    // The tool bar and the status line take their height from the picture's.
+    // The height the tool bar and the status line take, which the picture does not get.
     ensurePolished(); // the buttons take their style's size
     resize(800, 600);
     layout()->activate();
@@ -121,10 +121,10 @@ void DisplayWindow::BuildTools()
     add(Command::ZoomIn, "+", "Zoom in (+, the wheel)",
         {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence::ZoomIn},
         [this] { canvas_->ZoomBy(1.25); });
-    add(Command::ZoomOut, QString::fromUtf8("\u2212"), "Zoom out (-, the wheel)", {QKeySequence(Qt::Key_Minus), QKeySequence::ZoomOut},
-        [this] { canvas_->ZoomBy(0.8); });
-    add(Command::Fit, "Fit", "Fit the page in the window (Home, 0)", {QKeySequence(Qt::Key_Home), QKeySequence(Qt::Key_0)},
-        [this] { canvas_->FitPicture(); });
+    add(Command::ZoomOut, QString::fromUtf8("\u2212"), "Zoom out (-, the wheel)",
+        {QKeySequence(Qt::Key_Minus), QKeySequence::ZoomOut}, [this] { canvas_->ZoomBy(0.8); });
+    add(Command::Fit, "Fit", "Fit the page in the window (Home, 0)",
+        {QKeySequence(Qt::Key_Home), QKeySequence(Qt::Key_0)}, [this] { canvas_->FitPicture(); });
     add(Command::OneToOne, "1:1", "Real size: a millimetre of the plot is a millimetre of the screen (1)",
         {QKeySequence(Qt::Key_1)}, [this] { canvas_->OneToOne(); });
     tools->addSeparator();
@@ -188,14 +188,14 @@ void DisplayWindow::TakeReading()
     if (!reading_)
         return;
     if (!reading_->Finished()) {
-        const std::uint64_t done = reading_->Done(), total = reading_->Total();
-        const QString name = file_ == "-" ? QString("standard input") : QFileInfo(QString::fromStdString(file_)).fileName();
+        const double done = double(reading_->Done()), total = double(reading_->Total());
+        const QString reading = QString::fromUtf8("Reading %1 \u2026 ")
+                                    .arg(file_ == "-" ? QString("standard input")
+                                                      : QFileInfo(QString::fromStdString(file_)).fileName());
         if (total > 0)
-            canvas_->SetProgress(QString::fromUtf8("Reading %1 \u2026 %2 %").arg(name).arg(int(100.0 * double(done) / double(total))),
-                                 double(done) / double(total));
+            canvas_->SetProgress(reading + QString("%1 %").arg(int(100 * done / total)), done / total);
         else
-            canvas_->SetProgress(QString::fromUtf8("Reading %1 \u2026 %2 MB").arg(name).arg(double(done) / 1048576.0, 0, 'f', 1),
-                                 -1);
+            canvas_->SetProgress(reading + QString("%1 MB").arg(done / 1048576.0, 0, 'f', 1), -1);
         return;
     }
     readingTimer_.stop();

@@ -93,6 +93,7 @@ class DisplayTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void opensAtThePictureShapeWithinTheScreen_data();
     void opensAtThePictureShapeWithinTheScreen();
     void openingSizes_data();
@@ -117,7 +118,16 @@ private slots:
     void showCommand_data();
     void showCommand();
     void failureBoxNamesThePlotFile();
+
+private:
+    QTemporaryDir config_; // the save dialog keeps its history in the user's configuration
 };
+
+void DisplayTest::initTestCase()
+{
+    QVERIFY(config_.isValid());
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+}
 
 void DisplayTest::opensAtThePictureShapeWithinTheScreen_data()
 {
