@@ -60,16 +60,24 @@ int ConvertForVarko(const std::vector<std::string>& args, const UiHooks& hooks, 
     if (plotFile.empty())
         return report.Fail("no plot file after /p", UsageError);
 
+    if (display) {
+        if (!hooks.display)
+            return report.Fail("this build has no display");
+        // The window is up while the file is read.
+        const std::string error = hooks.display(
+            [&](Picture& picture, const ReadProgress& progress) {
+                ReadResult read = ReadPlotInput(plotFile, ReaderOptionsFor(s), progress);
+                report.Summary(read.stats);
+                picture = std::move(read.picture);
+                return read.error;
+            },
+            s, plotFile);
+        return error.empty() ? 0 : report.Fail(error);
+    }
     ReadResult read = ReadPlotInput(plotFile, ReaderOptionsFor(s));
     report.Summary(read.stats);
     if (!read.error.empty())
         return report.Fail(read.error);
-    if (display) {
-        if (!hooks.display)
-            return report.Fail("this build has no display");
-        const std::string error = hooks.display(std::move(read.picture), s, plotFile);
-        return error.empty() ? 0 : report.Fail(error);
-    }
     if (s.device.family == DeviceFamily::DefaultPrinter) {
         if (!hooks.print)
             return report.Fail("this build cannot print");
@@ -141,7 +149,7 @@ int WriteToDestination(const Picture& picture, const Switches& s, const std::str
     return error.empty() ? 0 : report.Fail(error);
 }
 
-ReadResult ReadPlotInput(const std::string& path, const ReaderOptions& options)
+ReadResult ReadPlotInput(const std::string& path, const ReaderOptions& options, const ReadProgress& progress)
 {
     struct stat st {};
     if (path != "-" && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -149,7 +157,7 @@ ReadResult ReadPlotInput(const std::string& path, const ReaderOptions& options)
         r.error = path + " is a directory, not a plot file";
         return r;
     }
-    return ReadPlotFile(path, options);
+    return progress ? ReadPlotInPieces(path, options, progress) : ReadPlotFile(path, options);
 }
 
 std::string VersionText()

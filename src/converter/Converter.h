@@ -10,6 +10,7 @@
 
 #include "converter/Devices.h"
 #include "converter/HpglReader.h"
+#include "converter/PlotReading.h"
 #include "converter/Switches.h"
 
 #include <functional>
@@ -22,9 +23,9 @@ namespace rastrex {
 class Report;
 
 struct UiHooks {
-    // Shows the picture (taken over) in a window until it is closed; returns an error text,
-    // empty on success.
-    std::function<std::string(Picture&& picture, const Switches& switches, const std::string& file)> display;
+    // Shows a window at once and the plot in it once `load` has read it, until the window is
+    // closed; returns an error text (the reading's own among them), empty on success.
+    std::function<std::string(PlotLoad load, const Switches& switches, const std::string& file)> display;
     // Prints through the system's printing; returns an error text, empty on success.
     std::function<std::string(const Picture& picture, const Switches& switches, const std::string& file)> print;
     // Writes a PDF; returns an error text, empty on success.
@@ -44,8 +45,9 @@ int RunConverter(const std::vector<std::string>& args, const UiHooks& hooks, std
 // The reader's options that the switches set: page, chord angles, internal resolution.
 ReaderOptions ReaderOptionsFor(const Switches& switches);
 
-// Reads a plot file ("-": standard input); a directory is said to be one.
-ReadResult ReadPlotInput(const std::string& path, const ReaderOptions& options);
+// Reads a plot file ("-": standard input); a directory is said to be one. With `progress`,
+// it is told how far the reading has come and can stop it.
+ReadResult ReadPlotInput(const std::string& path, const ReaderOptions& options, const ReadProgress& progress = {});
 
 // Writes the device's bytes to the switches' destination: a file, or the print service on
 // the paper of its queue. Returns the exit status.

@@ -2,18 +2,23 @@
 
 #include "converter/Destination.h"
 #include "converter/Devices.h"
-#include "converter/HpglReader.h"
+#include "converter/Printing.h"
 #include "converter/QtPainting.h"
+#include "converter/Standalone.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPageLayout>
-#include <QPainter>
+#include <QCursor>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
-#include <QWheelEvent>
+#include <QStatusBar>
+#include <QToolBar>
 
 #include <cmath>
 #include <cstdio>
@@ -24,242 +29,355 @@ namespace {
 
 const QSize MinimumSize(200, 150);
 
-double Ms(std::chrono::steady_clock::time_point since)
+// The shape a window opens at while the plot is still being read: a landscape sheet's.
+const double ReadingAspect = std::sqrt(2.0);
+
+QString Mm(double units)
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+    return QString::number(units / UnitsPerMm, 'f', 2);
 }
+
+struct ExportType {
+    const char* filter;
+    const char* suffix;
+};
+const ExportType ExportTypes[] = {
+    {"PNG image (*.png)", "png"},
+    {"PDF document (*.pdf)", "pdf"},
+    {"SVG drawing (*.svg)", "svg"},
+};
 
 } // namespace
 
+DisplayWindow::DisplayWindow(const Switches& switches, const std::string& file,
+                             std::chrono::steady_clock::time_point started, QWidget* parent)
+    : QMainWindow(parent), switches_(switches), file_(file)
+{
+    setWindowTitle(QString::fromStdString("rastrexw - " + file));
+    setMinimumSize(MinimumSize);
+    canvas_ = new PlotCanvas(started, this);
+    setCentralWidget(canvas_);
+    canvas_->setFocus();
+    BuildTools();
+    connect(canvas_, &PlotCanvas::ViewChanged, this, &DisplayWindow::UpdateTools);
+    connect(canvas_, &PlotCanvas::PointerMoved, this, &DisplayWindow::PointerMoved);
+    connect(canvas_, &PlotCanvas::PointerLeft, this, [this] { position_->clear(); });
+    connect(canvas_, &PlotCanvas::MeasureChanged, this, &DisplayWindow::MeasureChanged);
+    UpdateTools();
+    // The height the tool bar and the status line take, which the picture does not get.
+    ensurePolished(); // the buttons take their style's size
+    resize(800, 600);
+    layout()->activate();
+    chromeHeight_ = height() - canvas_->height();
+}
+
 DisplayWindow::DisplayWindow(Picture picture, const Switches& switches, const std::string& file,
                              std::chrono::steady_clock::time_point started, QWidget* parent)
-    : QWidget(parent), picture_(std::move(picture)), switches_(switches), started_(started)
+    : DisplayWindow(switches, file, started, parent)
 {
-    style_ = ResolveStyle(picture_, switches_, false, 96);
-    timing_ = std::getenv("RASTREXW_TIMING") != nullptr;
-    setWindowTitle(QString::fromStdString("rastrexw - " + file));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(MinimumSize);
-    ShowPage(0);
-    // The first page's shape, in the screen's logical pixels (which follow its scale).
-    double aspect = 4.0 / 3.0;
-    if (!picture_.pages.empty()) {
-        const Bounds& b = picture_.pages[0].bounds;
-        const Rect placed = base_.MapRect(Rect{b.minX, b.minY, std::max(1.0f, b.Width()), std::max(1.0f, b.Height())});
-        if (placed.w > 0 && placed.h > 0)
-            aspect = placed.w / placed.h;
-    }
-    const QRect available = screen() ? screen()->availableGeometry() : QRect(0, 0, 1000, 750);
-    resize(OpeningSize(aspect, available.size()));
-    move(available.center() - QPoint(width() / 2, height() / 2));
+    PictureArrived(std::move(picture));
+    OpenAt(canvas_->HasPicture() ? canvas_->Aspect() : 4.0 / 3.0);
 }
 
-QSize DisplayWindow::OpeningSize(double aspect, const QSize& available)
+DisplayWindow::DisplayWindow(PlotReading& reading, const Switches& switches, const std::string& file,
+                             std::chrono::steady_clock::time_point started, QWidget* parent)
+    : DisplayWindow(switches, file, started, parent)
 {
-    const double w = available.width() * 0.8, h = available.height() * 0.8;
+    reading_ = &reading;
+    TakeReading(); // a small file is read by now
+    OpenAt(canvas_->HasPicture() ? canvas_->Aspect() : ReadingAspect);
+    if (reading_) {
+        connect(&readingTimer_, &QTimer::timeout, this, &DisplayWindow::TakeReading);
+        readingTimer_.start(40);
+    }
+}
+
+QSize DisplayWindow::OpeningSize(double aspect, const QSize& available, int chromeHeight, int toolsWidth)
+{
+    const double w = available.width() * 0.8, h = std::max(1.0, available.height() * 0.8 - chromeHeight);
     aspect = std::clamp(aspect, 1e-3, 1e3);
     QSizeF size = w / aspect <= h ? QSizeF(w, w / aspect) : QSizeF(h * aspect, h);
-    return QSize(std::max(MinimumSize.width(), int(size.width())), std::max(MinimumSize.height(), int(size.height())));
+    const int least = std::max(MinimumSize.width(), std::min(toolsWidth, int(w)));
+    return QSize(std::max(least, int(size.width())), std::max(MinimumSize.height(), int(size.height()) + chromeHeight));
 }
 
-void DisplayWindow::ShowPage(int index)
+void DisplayWindow::BuildTools()
 {
-    if (picture_.pages.empty())
+    QToolBar* tools = addToolBar("Tools");
+    tools->setMovable(false);
+    tools->setFloatable(false);
+    tools->setContextMenuPolicy(Qt::PreventContextMenu);
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto add = [&](Command command, const QString& text, const QString& tip, QList<QKeySequence> keys,
+                   auto slot) {
+        QAction* action = new QAction(text, this);
+        action->setToolTip(tip);
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, slot);
+        tools->addAction(action);
+        actions_[int(command)] = action;
+        return action;
+    };
+    add(Command::ZoomIn, "+", "Zoom in (+, the wheel)",
+        {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence::ZoomIn},
+        [this] { canvas_->ZoomBy(1.25); });
+    add(Command::ZoomOut, QString::fromUtf8("\u2212"), "Zoom out (-, the wheel)",
+        {QKeySequence(Qt::Key_Minus), QKeySequence::ZoomOut}, [this] { canvas_->ZoomBy(0.8); });
+    add(Command::Fit, "Fit", "Fit the page in the window (Home, 0)",
+        {QKeySequence(Qt::Key_Home), QKeySequence(Qt::Key_0)}, [this] { canvas_->FitPicture(); });
+    add(Command::OneToOne, "1:1", "Real size: a millimetre of the plot is a millimetre of the screen (1)",
+        {QKeySequence(Qt::Key_1)}, [this] { canvas_->OneToOne(); });
+    tools->addSeparator();
+    add(Command::PreviousPage, QString::fromUtf8("\u25c0"), "Previous page (Page Up)", {QKeySequence(Qt::Key_PageUp)},
+        [this] { canvas_->ShowPage(canvas_->PageIndex() - 1); });
+    pageLabel_ = new QLabel(this);
+    pageLabel_->setContentsMargins(6, 0, 6, 0);
+    pageLabel_->setAlignment(Qt::AlignCenter);
+    // Room for the usual page counts before there is one, so that the buttons stay put.
+    pageLabel_->setMinimumWidth(pageLabel_->fontMetrics().horizontalAdvance("page 00 of 00") + 12);
+    tools->addWidget(pageLabel_);
+    add(Command::NextPage, QString::fromUtf8("\u25b6"), "Next page (Page Down)", {QKeySequence(Qt::Key_PageDown)},
+        [this] { canvas_->ShowPage(canvas_->PageIndex() + 1); });
+    tools->addSeparator();
+    QAction* measure = add(Command::Measure, "Measure",
+                           "Measure a distance (M, then two clicks; or drag with the right button; Escape ends it)",
+                           {QKeySequence(Qt::Key_M)}, [this](bool on) {
+                               if (on)
+                                   canvas_->ArmMeasure();
+                               else
+                                   canvas_->EndMeasure();
+                           });
+    measure->setCheckable(true);
+    tools->addSeparator();
+    add(Command::Print, QString::fromUtf8("Print\u2026"), "Print (Ctrl+P)", {QKeySequence::Print},
+        &DisplayWindow::Print);
+    add(Command::Export, QString::fromUtf8("Export\u2026"), "Export the page as PNG, PDF or SVG (Ctrl+S)",
+        {QKeySequence::Save}, &DisplayWindow::Export);
+    QAction* escape = new QAction(this);
+    escape->setShortcut(Qt::Key_Escape);
+    connect(escape, &QAction::triggered, this, &DisplayWindow::Escape);
+    addAction(escape);
+
+    // The two texts keep their shares of the line as they change, and are cut short, not run
+    // into each other, when the window is narrow.
+    position_ = new QLabel(this);
+    measure_ = new QLabel(this);
+    for (QLabel* label : {position_, measure_})
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    scale_ = new QLabel(this);
+    statusBar()->addWidget(position_, 4);
+    statusBar()->addWidget(measure_, 5);
+    statusBar()->addPermanentWidget(scale_);
+}
+
+QAction* DisplayWindow::Action(Command command) const
+{
+    return actions_[int(command)];
+}
+
+void DisplayWindow::OpenAt(double aspect)
+{
+    const QRect available = screen() ? screen()->availableGeometry() : QRect(0, 0, 1000, 750);
+    resize(OpeningSize(aspect, available.size(), chromeHeight_, findChild<QToolBar*>()->sizeHint().width()));
+    move(available.center() - QPoint(width() / 2, height() / 2));
+    openedAt_ = size();
+}
+
+void DisplayWindow::TakeReading()
+{
+    if (!reading_)
         return;
-    page_ = std::clamp(index, 0, int(picture_.pages.size()) - 1);
-    // The window shows the picture as a page device places it, without window or tiles.
-    Switches placing = switches_;
-    placing.tilesX = placing.tilesY = 1;
-    placing.window = false;
-    placing.scale = ScaleFit::None;
-    placing.magnify = false;
-    placing.position = Position::Centred;
-    base_ = Place(picture_.pages[std::size_t(page_)].bounds, placing, PageMode::Extent).pages[0].toPage;
-    bounds_ = PrimitiveBounds(picture_.pages[std::size_t(page_)]);
-    fitted_ = false;
-    dirty_ = true;
-    update();
-}
-
-void DisplayWindow::FitPicture()
-{
-    if (picture_.pages.empty() || width() < 2 || height() < 2)
-        return;
-    const Bounds& b = picture_.pages[std::size_t(page_)].bounds;
-    const Rect placed = base_.MapRect(Rect{b.minX, b.minY, std::max(1.0f, b.Width()), std::max(1.0f, b.Height())});
-    const QRectF inches(placed.x, placed.y, placed.w, placed.h);
-    const double margin = 0.04;
-    const double scale = std::min(width() * (1 - 2 * margin) / inches.width(), height() * (1 - 2 * margin) / inches.height());
-    view_ = QTransform::fromTranslate(-inches.center().x(), -inches.center().y()) * QTransform::fromScale(scale, scale) *
-            QTransform::fromTranslate(width() / 2.0, height() / 2.0);
-    fitted_ = true;
-    dirty_ = true;
-    update();
-}
-
-void DisplayWindow::ZoomAt(QPointF at, double factor)
-{
-    const double scale = view_.m11() * factor;
-    if (scale < 1e-3 || scale > 1e7)
-        return;
-    view_ = view_ * QTransform::fromTranslate(-at.x(), -at.y()) * QTransform::fromScale(factor, factor) *
-            QTransform::fromTranslate(at.x(), at.y());
-    dirty_ = true;
-    update();
-}
-
-void DisplayWindow::PanBy(QPointF delta)
-{
-    view_ = view_ * QTransform::fromTranslate(delta.x(), delta.y());
-    const int dx = int(delta.x()), dy = int(delta.y());
-    // A pan by whole pixels keeps what is still in view and paints only the strips it uncovers.
-    if (!dirty_ && !cache_.isNull() && cache_.devicePixelRatio() == 1.0 && dx == delta.x() && dy == delta.y() &&
-        std::abs(dx) < cache_.width() && std::abs(dy) < cache_.height()) {
-        const auto start = std::chrono::steady_clock::now();
-        QImage moved(cache_.size(), QImage::Format_RGB32);
-        moved.fill(Qt::white);
-        {
-            QPainter p(&moved);
-            p.drawImage(dx, dy, cache_);
-        }
-        cache_ = moved;
-        const int w = cache_.width(), h = cache_.height();
-        if (dx != 0)
-            RenderRegion(QRect(dx > 0 ? 0 : w + dx, 0, std::abs(dx), h));
-        if (dy != 0)
-            RenderRegion(QRect(0, dy > 0 ? 0 : h + dy, w, std::abs(dy)));
-        lastRenderMs_ = Ms(start);
-        if (timing_)
-            std::fprintf(stderr, "rastrexw: redraw %.1f ms (pan)\n", lastRenderMs_);
-        update();
-        return;
-    }
-    dirty_ = true;
-    update();
-}
-
-void DisplayWindow::RenderRegion(const QRect& area)
-{
-    const qreal ratio = cache_.devicePixelRatio();
-    RasterJob job;
-    job.page = &picture_.pages[std::size_t(page_)];
-    job.style = &style_;
-    job.painting = &QtPainting();
-    job.toDevice = base_ * FromQTransform(view_ * QTransform::fromScale(ratio, ratio) *
-                                          QTransform::fromTranslate(-area.x(), -area.y()));
-    job.pixelsPerMm = view_.m11() * ratio / 25.4;
-    job.width = area.width();
-    job.height = area.height();
-    job.bandHeight = 16;
-    job.primitiveBounds = &bounds_;
-    const int stride = int(cache_.bytesPerLine() / 4);
-    std::uint32_t* bits = reinterpret_cast<std::uint32_t*>(cache_.bits()) + std::ptrdiff_t(stride) * area.y() + area.x();
-    const int w = area.width();
-    job.prepare = [&](int, int y0, int rows) { return Pixels{bits + std::ptrdiff_t(stride) * y0, stride, w, rows}; };
-    RenderRaster(job, nullptr, [](const std::string&) { return true; });
-}
-
-void DisplayWindow::Render()
-{
-    const auto start = std::chrono::steady_clock::now();
-    const qreal ratio = devicePixelRatioF();
-    const int w = int(std::ceil(width() * ratio)), h = int(std::ceil(height() * ratio));
-    if (cache_.width() != w || cache_.height() != h)
-        cache_ = QImage(w, h, QImage::Format_RGB32);
-    cache_.setDevicePixelRatio(ratio);
-    RenderRegion(QRect(0, 0, w, h));
-    dirty_ = false;
-    lastRenderMs_ = Ms(start);
-}
-
-void DisplayWindow::paintEvent(QPaintEvent*)
-{
-    if (!fitted_)
-        FitPicture();
-    const bool rendered = dirty_;
-    if (dirty_)
-        Render();
-    QPainter painter(this);
-    painter.drawImage(0, 0, cache_);
-    if (picture_.pages.size() > 1) {
-        painter.setPen(Qt::darkGray);
-        painter.drawText(rect().adjusted(8, 4, -8, -4), Qt::AlignRight | Qt::AlignBottom,
-                         QString("page %1 of %2").arg(page_ + 1).arg(picture_.pages.size()));
-    }
-    if (firstPaint_)
-        firstPaintMs_ = Ms(started_);
-    if (timing_ && (rendered || firstPaint_)) {
-        if (firstPaint_)
-            std::fprintf(stderr, "rastrexw: first paint %.1f ms after start (render %.1f ms)\n", firstPaintMs_,
-                         lastRenderMs_);
+    if (!reading_->Finished()) {
+        const double done = double(reading_->Done()), total = double(reading_->Total());
+        const QString reading = QString::fromUtf8("Reading %1 \u2026 ")
+                                    .arg(file_ == "-" ? QString("standard input")
+                                                      : QFileInfo(QString::fromStdString(file_)).fileName());
+        if (total > 0)
+            canvas_->SetProgress(reading + QString("%1 %").arg(int(100 * done / total)), done / total);
         else
-            std::fprintf(stderr, "rastrexw: redraw %.1f ms\n", lastRenderMs_);
-    }
-    firstPaint_ = false;
-}
-
-void DisplayWindow::resizeEvent(QResizeEvent*)
-{
-    // Until the user zooms or pans, the picture follows the window's size.
-    fitted_ = false;
-    dirty_ = true;
-}
-
-void DisplayWindow::wheelEvent(QWheelEvent* event)
-{
-    const double steps = event->angleDelta().y() / 120.0;
-    if (steps != 0) {
-        fitted_ = true;
-        ZoomAt(event->position(), std::pow(1.25, steps));
-    }
-    event->accept();
-}
-
-void DisplayWindow::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        dragging_ = true;
-        dragFrom_ = event->position().toPoint();
-        setCursor(Qt::ClosedHandCursor);
-    }
-}
-
-void DisplayWindow::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!dragging_)
+            canvas_->SetProgress(reading + QString("%1 MB").arg(done / 1048576.0, 0, 'f', 1), -1);
         return;
-    const QPoint at = event->position().toPoint();
-    PanBy(at - dragFrom_);
-    dragFrom_ = at;
-}
-
-void DisplayWindow::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        dragging_ = false;
-        unsetCursor();
     }
-}
-
-void DisplayWindow::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_PageDown: ShowPage(page_ + 1); break;
-    case Qt::Key_PageUp: ShowPage(page_ - 1); break;
-    case Qt::Key_Home: FitPicture(); break;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal: ZoomAt(QPointF(width() / 2.0, height() / 2.0), 1.25); break;
-    case Qt::Key_Minus: ZoomAt(QPointF(width() / 2.0, height() / 2.0), 0.8); break;
-    case Qt::Key_Escape: close(); break;
-    default: QWidget::keyPressEvent(event); return;
+    readingTimer_.stop();
+    PlotReading& reading = *reading_;
+    reading_ = nullptr;
+    if (!reading.Error().empty()) {
+        readError_ = reading.Error();
+        close(); // the front end says why, in its box
+        return;
     }
+    PictureArrived(reading.TakePicture());
+    // A window still at the size it opened at takes the picture's shape.
+    if (isVisible() && windowState() == Qt::WindowNoState && size() == openedAt_)
+        OpenAt(canvas_->Aspect());
 }
 
-int RunDisplay(Picture picture, const Switches& switches, const std::string& file,
-               std::chrono::steady_clock::time_point started)
+void DisplayWindow::PictureArrived(Picture picture)
 {
-    DisplayWindow window(std::move(picture), switches, file, started);
+    canvas_->SetPicture(std::move(picture), switches_);
+    UpdateTools();
+}
+
+void DisplayWindow::UpdateTools()
+{
+    const int count = canvas_->PageCount(), page = canvas_->PageIndex();
+    pageLabel_->setText(count ? QString("page %1 of %2").arg(page + 1).arg(count) : QString());
+    Action(Command::PreviousPage)->setEnabled(page > 0);
+    Action(Command::NextPage)->setEnabled(page + 1 < count);
+    for (Command c : {Command::ZoomIn, Command::ZoomOut, Command::Fit, Command::OneToOne, Command::Measure,
+                      Command::Print, Command::Export})
+        Action(c)->setEnabled(count > 0);
+    // A zoom or a page moves the plot under a pointer that stays where it is.
+    if (count && canvas_->underMouse())
+        PointerMoved(canvas_->PlotAt(canvas_->mapFromGlobal(QCursor::pos())));
+    const double scale = canvas_->ScreenScale();
+    scale_->setText(count && scale > 0 ? QString("%1 % of real size").arg(scale * 100, 0, 'f', scale < 0.1 ? 1 : 0)
+                                       : QString());
+}
+
+void DisplayWindow::PointerMoved(QPointF units)
+{
+    position_->setText(QString("x %1 mm, y %2 mm (plotter units %3, %4)")
+                           .arg(Mm(units.x()), Mm(units.y()))
+                           .arg(std::lround(units.x()))
+                           .arg(std::lround(units.y())));
+}
+
+void DisplayWindow::MeasureChanged()
+{
+    Action(Command::Measure)->setChecked(canvas_->MeasureArmed());
+    const std::optional<QLineF> line = canvas_->Measured();
+    if (!line) {
+        measure_->setText(canvas_->MeasureArmed() ? "Measure: click the first point (Escape ends it)" : "");
+        return;
+    }
+    const QString distance = QString::fromUtf8("distance %1 mm, angle %2\u00b0")
+                                 .arg(Mm(line->length()), QString::number(AngleDegrees(*line), 'f', 1));
+    if (canvas_->MeasureArmed())
+        measure_->setText("Measure: click the second point; " + distance);
+    else
+        measure_->setText(distance + QString(", across %1 mm, up %2 mm").arg(Mm(line->dx()), Mm(line->dy())));
+}
+
+QString DisplayWindow::PageText() const
+{
+    return pageLabel_->text();
+}
+
+QString DisplayWindow::PositionText() const
+{
+    return position_->text();
+}
+
+QString DisplayWindow::MeasureText() const
+{
+    return measure_->text();
+}
+
+void DisplayWindow::Escape()
+{
+    if (canvas_->Measuring())
+        canvas_->EndMeasure();
+    else
+        close();
+}
+
+std::string DisplayWindow::ExportPage(const QString& path) const
+{
+    const OutputFormat* format = FormatOfFile(path.toStdString());
+    if (!format || !format->device.empty())
+        return "the page is exported as PNG, PDF or SVG: end the file's name in .png, .pdf or .svg";
+    if (!canvas_->HasPicture())
+        return "the plot is still being read";
+    // The page as the window places it, once, in a picture of its own.
+    Picture page;
+    page.pens = canvas_->Shown().pens;
+    page.pages.push_back(canvas_->Shown().pages[std::size_t(canvas_->PageIndex())]);
+    Switches s = DisplayPlacing(switches_);
+    s.copies = 1;
+    const std::string file = path.toStdString();
+    FileOutput out(file, false);
+    if (!out.Open())
+        return out.Error();
+    const std::string error = format->name == "pdf"
+                                  ? WritePdf(page, s, out, format->dpi)
+                                  : WriteImage(page, s, format->name == "png" ? ImageFormat::Png : ImageFormat::Svg,
+                                               format->dpi, out);
+    const bool closed = out.Close();
+    if (!error.empty() || !closed) {
+        std::remove(file.c_str()); // half a file is no output
+        return error.empty() ? out.Error() : error;
+    }
+    return {};
+}
+
+void DisplayWindow::Export()
+{
+    QFileInfo plot(QString::fromStdString(file_));
+    const QString base = file_ == "-" ? QString("plot") : plot.completeBaseName();
+    const QString page = canvas_->PageIndex() > 0 ? QString("-%1").arg(canvas_->PageIndex() + 1) : QString();
+    QFileDialog dialog(this, "Export the page", plot.dir().filePath(base + page + ".png"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList filters;
+    for (const ExportType& type : ExportTypes)
+        filters << type.filter;
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix("png");
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& filter) {
+        dialog.setDefaultSuffix(ExportTypes[std::max(0, int(filters.indexOf(filter)))].suffix);
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QString path = dialog.selectedFiles().first();
+    const OutputFormat* format = FormatOfFile(path.toStdString());
+    if (!format || !format->device.empty()) // a name of some other kind: the type chosen is added
+        path += "." + dialog.defaultSuffix();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::string error = ExportPage(path);
+    QApplication::restoreOverrideCursor();
+    if (!error.empty())
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString("Cannot export the page:\n" + error));
+}
+
+std::string DisplayWindow::PrintTo(QPrinter& printer, int first, int last) const
+{
+    return PrintPages(printer, canvas_->Shown(), switches_, first, last);
+}
+
+void DisplayWindow::Print()
+{
+    const int count = canvas_->PageCount();
+    if (count == 0)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(file_));
+    printer.setColorMode(PrintsInColour(canvas_->Shown(), switches_) ? QPrinter::Color : QPrinter::GrayScale);
+    QPrintDialog dialog(&printer, this);
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage |
+                      QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setMinMax(1, count);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    int first = 0, last = count - 1;
+    if (printer.printRange() == QPrinter::CurrentPage) {
+        first = last = canvas_->PageIndex();
+    } else if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = printer.fromPage() - 1;
+        last = std::max(first, printer.toPage() - 1);
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::string error = PrintTo(printer, first, last);
+    QApplication::restoreOverrideCursor();
+    if (!error.empty())
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString("Cannot print:\n" + error));
+}
+
+std::string RunDisplay(PlotReading& reading, const Switches& switches, const std::string& file,
+                       std::chrono::steady_clock::time_point started)
+{
+    DisplayWindow window(reading, switches, file, started);
+    if (!window.ReadError().empty())
+        return window.ReadError();
     const char* show = std::getenv("VARKO_SHOW_COMMAND");
     const int command = show ? std::atoi(show) : 1;
     if (command == 2)
@@ -268,57 +386,8 @@ int RunDisplay(Picture picture, const Switches& switches, const std::string& fil
         window.showMaximized();
     else
         window.show();
-    return QApplication::exec() == 0 ? 0 : 1;
-}
-
-std::string PrintPicture(const Picture& picture, const Switches& s, const std::string& file)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString::fromStdString(file));
-    const Destination& d = s.destination;
-    if (d.kind == DestinationKind::File || d.kind == DestinationKind::AppendFile) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(d.file));
-    } else {
-        const PrintQueue queue = FindQueue(d);
-        if (queue.name.empty())
-            return queue.error;
-        printer.setPrinterName(QString::fromStdString(queue.name));
-        if (!printer.isValid())
-            return "the printer " + queue.name + " cannot be used";
-        // The paper the user chose in the printer's own setup for this queue
-        // (kept by the print service); a printer object otherwise starts from its own default.
-        const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(queue.name));
-        if (!info.isNull() && info.defaultPageSize().isValid())
-            printer.setPageSize(info.defaultPageSize());
-    }
-    printer.setFullPage(true);
-    printer.setCopyCount(std::max(1, s.copies));
-
-    const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Inch);
-    const auto sheets = Sheets(picture, s, PageMode::Paper, 1, paper.width(), paper.height());
-    if (sheets.empty())
-        return "the plot file holds no picture";
-    const double dpi = printer.resolution();
-    Style style = ResolveStyle(picture, s, false, dpi);
-    style.minWidthPx = 0;
-    // A queue without a driver of its own starts in grey: the plot says whether it is in colour.
-    printer.setColorMode(UsesColour(picture, style) ? QPrinter::Color : QPrinter::GrayScale);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return "the printer cannot be opened";
-    for (std::size_t i = 0; i < sheets.size(); ++i) {
-        if (i > 0 && !printer.newPage())
-            return "the printer refused a new page";
-        painter.save();
-        painter.setClipRect(QRectF(sheets[i].place.windowX * dpi, sheets[i].place.windowY * dpi,
-                                   sheets[i].place.windowW * dpi, sheets[i].place.windowH * dpi));
-        PaintPage(painter, *sheets[i].page, style, sheets[i].place.toPage * Transform::Scale(dpi, dpi), dpi / 25.4);
-        painter.restore();
-    }
-    if (!painter.end())
-        return "printing failed";
-    return {};
+    QApplication::exec();
+    return window.ReadError();
 }
 
 } // namespace rastrex

@@ -1,90 +1,107 @@
 #pragma once
 
-// The display device: a window that fits the picture, zooms with the wheel around the
-// pointer, pans by dragging, and turns pages with Page Up and Page Down. The picture is
-// painted by the banded renderer on every core into an image of the window's size.
-// Printing on the default printer is here too: both need the toolkit's widgets.
+// The display device: a window with the picture (PlotCanvas), a tool bar and keys to zoom,
+// fit, show at real size, turn pages, measure, print through the system's print dialog and
+// export the page as PNG, PDF or SVG, and a status line with the pointer's position. It opens
+// at once, while the plot is still being read, and shows the reading's progress until the
+// picture follows.
 
-#include "converter/Picture.h"
-#include "converter/Render.h"
-#include "converter/Switches.h"
+#include "converter/PlotCanvas.h"
+#include "converter/PlotReading.h"
 
-#include <QImage>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
-#include <QTransform>
-#include <QWidget>
+#include <QMainWindow>
+#include <QTimer>
 
 #include <chrono>
 #include <string>
-#include <vector>
+
+class QAction;
+class QLabel;
+class QPrinter;
 
 namespace rastrex {
 
-class DisplayWindow : public QWidget {
+class DisplayWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    // `started` is when the program began: the first paint is timed from it (RASTREXW_TIMING).
+    // A picture read already.
     DisplayWindow(Picture picture, const Switches& switches, const std::string& file,
                   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now(),
                   QWidget* parent = nullptr);
+    // A picture being read: the window shows the progress and takes the picture when it is
+    // read; a reading that fails closes the window (ReadError says why).
+    DisplayWindow(PlotReading& reading, const Switches& switches, const std::string& file,
+                  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now(),
+                  QWidget* parent = nullptr);
 
-    // The size a window opens at: the picture's aspect (width by height), as large as fits in
-    // four fifths of the screen's available area, at least the window's smallest size.
-    static QSize OpeningSize(double aspect, const QSize& available);
+    // The size a window opens at: its picture area (all but `chromeHeight`, the tool bar's and
+    // status line's) at the picture's aspect (width by height), as large as fits in four
+    // fifths of the screen's available area; at least the window's smallest size, and as wide
+    // as the tool bar (`toolsWidth`) where that fits.
+    static QSize OpeningSize(double aspect, const QSize& available, int chromeHeight = 0, int toolsWidth = 0);
 
-    void FitPicture();
-    void ZoomAt(QPointF at, double factor);
-    void PanBy(QPointF delta);
-    int PageIndex() const { return page_; }
-    // Milliseconds of the last repaint of the picture (its rendering, not the copy to screen).
-    double LastRenderMs() const { return lastRenderMs_; }
-    // Milliseconds from the program's start to the first paint, once painted.
-    double FirstPaintMs() const { return firstPaintMs_; }
-    QTransform View() const { return view_; }
+    enum class Command { ZoomIn, ZoomOut, Fit, OneToOne, PreviousPage, NextPage, Measure, Print, Export };
+    // The tool bar's button and keys of a command.
+    QAction* Action(Command command) const;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    PlotCanvas& Canvas() { return *canvas_; }
+    const PlotCanvas& Canvas() const { return *canvas_; }
+    // What the window says: "page 2 of 5", the pointer's position, the measurement.
+    QString PageText() const;
+    QString PositionText() const;
+    QString MeasureText() const;
+    // Why the reading failed; empty while it goes on and once the picture is shown.
+    const std::string& ReadError() const { return readError_; }
+
+    // Writes the page shown to `path` in the format its ending names (.png, .pdf, .svg), as
+    // rastrexw's writers write it; returns an error text, empty on success.
+    std::string ExportPage(const QString& path) const;
+    // Prints pages `first` to `last` (0-based) on the printer, which is set up already.
+    std::string PrintTo(QPrinter& printer, int first, int last) const;
+
+    // For the benchmark and the tests: the canvas's own.
+    void FitPicture() { canvas_->FitPicture(); }
+    void ZoomAt(QPointF at, double factor) { canvas_->ZoomAt(at, factor); }
+    void PanBy(QPointF delta) { canvas_->PanBy(delta); }
+    int PageIndex() const { return canvas_->PageIndex(); }
+    double LastRenderMs() const { return canvas_->LastRenderMs(); }
+    double FirstPaintMs() const { return canvas_->FirstPaintMs(); }
+    QTransform View() const { return canvas_->View(); }
 
 private:
-    void Render();
-    void RenderRegion(const QRect& area); // pixels of the cache, painted afresh
-    void ShowPage(int index);
+    DisplayWindow(const Switches& switches, const std::string& file, std::chrono::steady_clock::time_point started,
+                  QWidget* parent);
+    void BuildTools();
+    void OpenAt(double aspect);
+    void TakeReading();
+    void PictureArrived(Picture picture);
+    void Escape();
+    void Print();
+    void Export();
+    void UpdateTools();
+    void PointerMoved(QPointF units);
+    void MeasureChanged();
 
-    Picture picture_;
     Switches switches_;
-    Style style_;
-    int page_ = 0;
-    Transform base_;  // plotter units to inches, with the origin and multipliers
-    QTransform view_; // inches to window pixels
-    QImage cache_;
-    std::vector<Bounds> bounds_; // of each primitive of the page shown
-    bool dirty_ = true;
-    bool fitted_ = false;
-    bool dragging_ = false;
-    QPoint dragFrom_;
-    double lastRenderMs_ = 0;
-    bool timing_ = false;
-    bool firstPaint_ = true;
-    double firstPaintMs_ = 0;
-    std::chrono::steady_clock::time_point started_;
+    std::string file_;
+    PlotCanvas* canvas_ = nullptr;
+    PlotReading* reading_ = nullptr;
+    QTimer readingTimer_;
+    std::string readError_;
+    int chromeHeight_ = 0; // of the tool bar and the status line
+    QSize openedAt_;       // the size the window opened at, until the user changes it
+    QAction* actions_[9] = {};
+    QLabel* pageLabel_ = nullptr;
+    QLabel* position_ = nullptr;
+    QLabel* measure_ = nullptr;
+    QLabel* scale_ = nullptr;
 };
 
-// Shows the window as VARKO_SHOW_COMMAND asks (1 normal, 2 minimized, 3 maximized) and runs
-// until it is closed. Returns the exit status.
-int RunDisplay(Picture picture, const Switches& switches, const std::string& file,
-               std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
-
-// Prints on the default printer (or the queue named like the port, or into a PDF file for a
-// file destination) through Qt's printing; returns an error text, empty on success.
-std::string PrintPicture(const Picture& picture, const Switches& switches, const std::string& file);
+// Shows the window as VARKO_SHOW_COMMAND asks (1 normal, 2 minimized, 3 maximized), with the
+// reading's progress and then its picture, and runs until it is closed. Returns an error text
+// (the reading's, when it failed before the window was closed), empty otherwise.
+std::string RunDisplay(PlotReading& reading, const Switches& switches, const std::string& file,
+                       std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
 
 } // namespace rastrex

@@ -27,6 +27,11 @@ inline Transform FromQTransform(const QTransform& t)
     return Transform(t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy());
 }
 
+inline QTransform ToQTransform(const Transform& t)
+{
+    return QTransform(t.m11, t.m12, t.m21, t.m22, t.dx, t.dy);
+}
+
 // Every primitive of `page` on `painter`, with `toDevice` (plotter units to device pixels);
 // `pixelsPerMm` converts widths.
 void PaintPage(QPainter& painter, const Page& page, const Style& style, const Transform& toDevice, double pixelsPerMm);

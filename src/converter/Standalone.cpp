@@ -189,18 +189,27 @@ int Emit(const Picture& picture, const Switches& s, const OutputFormat* format, 
     return 0;
 }
 
-// Reads the files into one picture, their pages in turn; an error names its file when
-// `among` says there are others.
-bool ReadAll(const std::vector<std::string>& files, const Switches& s, Picture& picture, Report& report, bool among)
+// Reads the files into one picture, their pages in turn; returns the error, which names its
+// file when `among` says there are others. With `progress`, it is told how far the reading
+// of them all has come.
+std::string ReadAll(const std::vector<std::string>& files, const Switches& s, Picture& picture, Report& report,
+                    bool among, const ReadProgress& progress = {})
 {
+    // Of all the files; not known when one of them is standard input.
+    std::uint64_t total = 0, before = 0;
+    for (const std::string& file : files)
+        total += PlotInputSize(file);
+    if (std::find(files.begin(), files.end(), "-") != files.end())
+        total = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        ReadResult read = ReadPlotInput(files[i], ReaderOptionsFor(s));
+        ReadProgress part;
+        if (progress)
+            part = [&](std::uint64_t done, std::uint64_t) { return progress(before + done, total); };
+        ReadResult read = ReadPlotInput(files[i], ReaderOptionsFor(s), part);
+        before += PlotInputSize(files[i]);
         report.Summary(read.stats);
-        if (!read.error.empty()) {
-            report.Fail(among && read.error.find(files[i]) == std::string::npos ? files[i] + ": " + read.error
-                                                                               : read.error);
-            return false;
-        }
+        if (!read.error.empty())
+            return among && read.error.find(files[i]) == std::string::npos ? files[i] + ": " + read.error : read.error;
         if (i == 0) {
             picture = std::move(read.picture);
             continue;
@@ -209,7 +218,7 @@ bool ReadAll(const std::vector<std::string>& files, const Switches& s, Picture& 
             report.Warn(files[i] + " gives pen " + std::to_string(pen) + " another colour than " + files[0] +
                         "; the colour of " + files[0] + " is used");
     }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -377,8 +386,8 @@ int RunStandalone(const std::vector<std::string>& args, const UiHooks& hooks, st
         int status = 0;
         for (const std::string& file : o.files) {
             Picture picture;
-            if (!ReadAll({file}, s, picture, report, o.files.size() > 1)) {
-                status = Failure;
+            if (const std::string error = ReadAll({file}, s, picture, report, o.files.size() > 1); !error.empty()) {
+                status = report.Fail(error);
                 continue;
             }
             if (Emit(picture, s, format, o, file == "-" ? "-" : NamedAfter(file, *format), hooks, report) != 0)
@@ -386,9 +395,22 @@ int RunStandalone(const std::vector<std::string>& args, const UiHooks& hooks, st
         }
         return status;
     }
+    const bool among = o.files.size() > 1;
+    const std::string& name = !among ? o.files[0] : o.files[0] + " and " + std::to_string(o.files.size() - 1) + " more";
+    if (!ownDevice && o.output.empty()) {
+        if (!hooks.display)
+            return report.Fail("this build has no display; use -o");
+        // The window is up while the files are read.
+        const std::string error = hooks.display(
+            [&](Picture& picture, const ReadProgress& progress) {
+                return ReadAll(o.files, s, picture, report, among, progress);
+            },
+            s, name);
+        return error.empty() ? 0 : report.Fail(error);
+    }
     Picture picture;
-    if (!ReadAll(o.files, s, picture, report, o.files.size() > 1))
-        return Failure;
+    if (const std::string error = ReadAll(o.files, s, picture, report, among); !error.empty())
+        return report.Fail(error);
     // The page shown (the one --page names, else the first): its size, and the resolution that
     // fits it into --fit's pixels.
     const std::size_t shown = s.page > 0 && std::size_t(s.page) <= picture.pages.size() ? std::size_t(s.page - 1) : 0;
@@ -402,7 +424,6 @@ int RunStandalone(const std::vector<std::string>& args, const UiHooks& hooks, st
         // A little under the exact fit: the picture's border and rounding make a few pixels more.
         o.dpi = std::clamp(0.97 * std::min(o.fitWidth / inchesWide, o.fitHeight / inchesHigh), 1.0, 10000.0);
     }
-    const std::string& name = o.files.size() == 1 ? o.files[0] : o.files[0] + " and " + std::to_string(o.files.size() - 1) + " more";
     if (!o.output.empty())
         return Emit(picture, s, format, o, o.output, hooks, report);
     if (ownDevice) {
@@ -414,12 +435,8 @@ int RunStandalone(const std::vector<std::string>& args, const UiHooks& hooks, st
             const std::string error = hooks.print(picture, s, name);
             return error.empty() ? 0 : report.Fail(error);
         }
-        return WriteToDestination(picture, s, name, report);
     }
-    if (!hooks.display)
-        return report.Fail("this build has no display; use -o");
-    const std::string error = hooks.display(std::move(picture), s, name);
-    return error.empty() ? 0 : report.Fail(error);
+    return WriteToDestination(picture, s, name, report);
 }
 
 } // namespace rastrex

@@ -5,6 +5,7 @@
 
 #include "converter/DisplayWindow.h"
 #include "converter/FailureBox.h"
+#include "converter/Printing.h"
 #include "converter/QtPainting.h"
 
 #include <QApplication>
@@ -29,11 +30,11 @@ void EnsureApplication(bool needScreen)
     g_app = std::make_unique<QApplication>(g_argc, g_argv);
 }
 
-std::string Display(Picture&& picture, const Switches& switches, const std::string& file,
+std::string Display(PlotReading& reading, const Switches& switches, const std::string& file,
                     std::chrono::steady_clock::time_point started)
 {
     EnsureApplication(true);
-    return RunDisplay(std::move(picture), switches, file, started) == 0 ? std::string() : "the display window failed";
+    return RunDisplay(reading, switches, file, started);
 }
 
 std::string Print(const Picture& picture, const Switches& switches, const std::string& file)

@@ -6,6 +6,7 @@
 
 #include "converter/Devices.h"
 #include "converter/Platform.h"
+#include "converter/PlotReading.h"
 #include "converter/Render.h"
 #include "converter/Switches.h"
 
@@ -16,10 +17,11 @@ namespace rastrex {
 
 struct UiModule {
     int version = 0; // UiModuleVersion of the module's build
-    // Shows the picture (taken over) until the window is closed; `started` is the program's
-    // start, from which the first paint is timed. Returns an error text, empty on success.
-    std::string (*display)(Picture&& picture, const Switches& switches, const std::string& file,
-                   std::chrono::steady_clock::time_point started) = nullptr;
+    // Shows the window at once, the reading's progress in it and then its picture, until the
+    // window is closed; `started` is the program's start, from which the first paint is timed.
+    // Returns an error text (the reading's among them), empty on success.
+    std::string (*display)(PlotReading& reading, const Switches& switches, const std::string& file,
+                           std::chrono::steady_clock::time_point started) = nullptr;
     std::string (*print)(const Picture& picture, const Switches& switches, const std::string& file) = nullptr;
     std::string (*pdf)(const Picture& picture, const Switches& switches, Output& out, double dpi) = nullptr;
     // A message box with the reason a conversion of `file` failed; returns once it is answered.
@@ -29,7 +31,7 @@ struct UiModule {
 };
 
 // The program and the module come from one build; a module of another is refused.
-constexpr int UiModuleVersion = 3;
+constexpr int UiModuleVersion = 4;
 constexpr const char* UiModuleName = "rastrexw-qt"; // rastrexw-qt.so, rastrexw-qt.dll
 constexpr const char* UiModuleEntry = "rastrexw_ui_module";
 

@@ -60,12 +60,15 @@ int main(int argc, char** argv)
     rastrex::TuneAllocator();
     std::vector<std::string> args(argv + 1, argv + argc);
     rastrex::UiHooks hooks;
-    hooks.display = [](rastrex::Picture&& picture, const rastrex::Switches& switches, const std::string& file) {
+    hooks.display = [](rastrex::PlotLoad load, const rastrex::Switches& switches, const std::string& file) {
         if (!rastrex::HasDisplay())
             return "no display to show " + file + " on (DISPLAY is not set); use --output to write a file";
+        // The file is read while the toolkit starts: a small one is read by the time the
+        // window opens, a large one shows its progress there.
+        rastrex::PlotReading reading(std::move(load));
         std::string error;
         const rastrex::UiModule* ui = LoadUi(error);
-        return ui ? ui->display(std::move(picture), switches, file, rastrex::ProgramStart()) : error;
+        return ui ? ui->display(reading, switches, file, rastrex::ProgramStart()) : error;
     };
     hooks.print = [](const rastrex::Picture& picture, const rastrex::Switches& switches, const std::string& file) {
         std::string error;

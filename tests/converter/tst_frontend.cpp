@@ -99,7 +99,10 @@ void FrontEndTest::varkoFailuresAreShownInABox()
     QStringList shown;
     UiHooks hooks;
     hooks.print = [](const Picture&, const Switches&, const std::string&) { return std::string("no printer here"); };
-    hooks.display = [](Picture&&, const Switches&, const std::string&) { return std::string(); };
+    hooks.display = [](PlotLoad load, const Switches&, const std::string&) {
+        Picture picture;
+        return load(picture, [](std::uint64_t, std::uint64_t) { return true; });
+    };
     hooks.failure = [&](const std::string& f, const std::string& text) {
         shown << QString::fromStdString(f) + "|" + QString::fromStdString(text);
     };

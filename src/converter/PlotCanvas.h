@@ -1,0 +1,128 @@
+#pragma once
+
+// The display window's picture: the page painted by the banded renderer on every core into an
+// image of the widget's size, zoomed about a point, panned by whole pixels (a pan paints only
+// the strips it uncovers), and the measure line drawn over it. Until the plot is read it says
+// how far the reading has come.
+
+#include "converter/Picture.h"
+#include "converter/Render.h"
+#include "converter/Switches.h"
+
+#include <QImage>
+#include <QLineF>
+#include <QPoint>
+#include <QRect>
+#include <QTransform>
+#include <QWidget>
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+namespace rastrex {
+
+// The switches as the display places a page: at its own size, without the print window, tiles,
+// scaling or position, which are the page devices'.
+Switches DisplayPlacing(const Switches& switches);
+
+// A measured line's angle in degrees, counter-clockwise from the plot's x axis (-180 to 180).
+double AngleDegrees(const QLineF& units);
+
+class PlotCanvas : public QWidget {
+    Q_OBJECT
+
+public:
+    // `started` is when the program began: the first paints are timed from it (RASTREXW_TIMING).
+    explicit PlotCanvas(std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now(),
+                        QWidget* parent = nullptr);
+
+    void SetPicture(Picture picture, const Switches& switches);
+    bool HasPicture() const { return !picture_.pages.empty(); }
+    const Picture& Shown() const { return picture_; }
+    // What the canvas says while there is no picture: `share` of the reading done (0 to 1),
+    // below 0 when it is not known.
+    void SetProgress(const QString& text, double share);
+    const QString& ProgressText() const { return progressText_; }
+    // The first page's width by height as the display places it; 0 without a picture.
+    double Aspect() const;
+
+    int PageIndex() const { return page_; }
+    int PageCount() const { return int(picture_.pages.size()); }
+    void ShowPage(int index);
+    void FitPicture();
+    void ZoomAt(QPointF at, double factor);
+    void ZoomBy(double factor); // about the middle of the canvas
+    // One millimetre of the plot is one millimetre of the screen, by its physical resolution.
+    void OneToOne();
+    void PanBy(QPointF delta);
+    QTransform View() const { return view_; } // page inches to the canvas's pixels
+    QTransform PlotToCanvas() const;          // plotter units to the canvas's pixels
+    QPointF PlotAt(QPointF at) const;         // the point of the plot at a point of the canvas
+    // The picture's size on the screen against its real size (1: one to one).
+    double ScreenScale() const;
+
+    // Measuring: armed (M), the next two left clicks are its ends; a drag with the right button
+    // measures at once. The line stays until EndMeasure.
+    void ArmMeasure();
+    void EndMeasure();
+    bool MeasureArmed() const { return measure_ == Measure::First || measure_ == Measure::Second; }
+    bool Measuring() const { return measure_ != Measure::Off; }
+    // From one end to the other, in plotter units; none before the first end is set.
+    std::optional<QLineF> Measured() const;
+
+    // Milliseconds of the last repaint of the picture (its rendering, not the copy to screen).
+    double LastRenderMs() const { return lastRenderMs_; }
+    // Milliseconds from the program's start to the first paint, and to the first with the
+    // picture; 0 until then.
+    double FirstPaintMs() const { return firstPaintMs_; }
+    double PicturePaintMs() const { return picturePaintMs_; }
+
+signals:
+    void PointerMoved(QPointF units); // over the canvas, in plotter units
+    void PointerLeft();
+    void MeasureChanged();
+    void ViewChanged(); // a zoom, pan, fit or page
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    enum class Measure { Off, First, Second, Dragging, Shown };
+
+    void Render();
+    void RenderRegion(const QRect& area); // pixels of the cache, painted afresh
+    void PaintProgress(QPainter& painter);
+    void PaintMeasure(QPainter& painter);
+    void SetMeasure(Measure state);
+
+    Picture picture_;
+    Switches switches_;
+    Style style_;
+    int page_ = 0;
+    Transform base_;  // plotter units to inches, with the origin and multipliers
+    QTransform view_; // inches to canvas pixels
+    QImage cache_;
+    std::vector<Bounds> bounds_; // of each primitive of the page shown
+    bool dirty_ = true;
+    bool fitted_ = false;
+    bool dragging_ = false;
+    QPoint dragFrom_;
+    Measure measure_ = Measure::Off;
+    QPointF measureFrom_, measureTo_; // plotter units
+    QString progressText_;
+    double progressShare_ = -1;
+    double lastRenderMs_ = 0;
+    bool timing_ = false;
+    double firstPaintMs_ = 0;
+    double picturePaintMs_ = 0;
+    std::chrono::steady_clock::time_point started_;
+};
+
+} // namespace rastrex
