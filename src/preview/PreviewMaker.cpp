@@ -60,7 +60,13 @@ TPreviewMaker::TPreviewMaker(std::function<std::string()> converter, QObject* pa
 
 TPreviewMaker::~TPreviewMaker()
 {
+    // Processes ended but not yet gone are waited for here, so that none outlives the maker.
     Drop();
+    for (QProcess* process : findChildren<QProcess*>()) {
+        process->disconnect();
+        process->kill();
+        process->waitForFinished(5000);
+    }
 }
 
 bool TPreviewMaker::Available() const
