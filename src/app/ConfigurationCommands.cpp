@@ -118,6 +118,16 @@ void TConfigurationCommands::Save()
 
 void TConfigurationCommands::Load()
 {
+    Load(std::nullopt);
+}
+
+void TConfigurationCommands::LoadDropped(const std::string& path)
+{
+    Load(path);
+}
+
+void TConfigurationCommands::Load(const std::optional<std::string>& dropped)
+{
     TSettings& s = c_.settings;
     TWindowUi ui(c_.window);
     const int answer = AskSaveBeforeLoad(ui, s);
@@ -127,12 +137,18 @@ void TConfigurationCommands::Load()
         return;
 
     const std::string previous = s.ConfigFileName.str();
-    const std::string plotDirectory = c_.path.GetText();
-    EnterDirectory(ui, s.configFilePath.str(), ConfigPathGoneText);
-    TFixedText<255> chosen(LoadDialogFileName);
-    TFileNameDialog dialog(c_.window.Widget(), TFileNameDialog::Variant::Open, chosen, 7);
-    const bool picked = ExecDialog(dialog) == IDOK && SetConfigFile(ui, s, chosen.str());
-    EnterDirectory(ui, plotDirectory, PlotPathGoneText);
+    bool picked = false;
+    if (dropped) {
+        // The file dropped stands for the one the dialog would have given.
+        picked = SetConfigFile(ui, s, *dropped);
+    } else {
+        const std::string plotDirectory = c_.path.GetText();
+        EnterDirectory(ui, s.configFilePath.str(), ConfigPathGoneText);
+        TFixedText<255> chosen(LoadDialogFileName);
+        TFileNameDialog dialog(c_.window.Widget(), TFileNameDialog::Variant::Open, chosen, 7);
+        picked = ExecDialog(dialog) == IDOK && SetConfigFile(ui, s, chosen.str());
+        EnterDirectory(ui, plotDirectory, PlotPathGoneText);
+    }
     if (!picked)
         return;
 

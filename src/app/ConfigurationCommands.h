@@ -8,6 +8,7 @@
 #include "config/SaveLoad.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace varko {
@@ -33,6 +34,9 @@ public:
 
     void Save();
     void Load();
+    // A configuration file dropped on the window: loaded as Load does, with its questions,
+    // the dropped file in place of the dialog's choice.
+    void LoadDropped(const std::string& path);
     void LoadLast();
     void OpenRecent(int i);
 
@@ -41,6 +45,7 @@ public:
     std::filesystem::path Directory() const { return directory_; }
 
 private:
+    void Load(const std::optional<std::string>& dropped);
     // The load's effects on the window; a load that failed does not become the last
     // configuration, `previous` stays it.
     void ApplyLoad(const TLoadResult& result, const std::string& previous);

@@ -26,6 +26,11 @@
 #include "resources/Tamro.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QShortcut>
 
@@ -105,6 +110,7 @@ TShellWindow::TShellWindow(std::string givenConfiguration)
     previews_->Watch(*Selected, [this](int row) { return QString::fromStdString(Selected->GetString(row)); });
     BuildResponseTable();
     SetupWindow();
+    setAcceptDrops(true);
 }
 
 TShellWindow::~TShellWindow() = default;
@@ -195,6 +201,77 @@ void TShellWindow::closeEvent(QCloseEvent* event)
     // An agreed close ends Varko at once, also from inside a wait for the converter.
     if (event->isAccepted())
         PostQuitMessage(0);
+}
+
+namespace {
+
+// What a drop brings, by kind: configurations, directories and other files, as local paths.
+struct TDropped {
+    std::vector<std::string> configurations;
+    std::vector<std::string> directories;
+    std::vector<std::string> files;
+};
+
+TDropped DroppedOf(const QMimeData* data)
+{
+    TDropped dropped;
+    if (!data)
+        return dropped;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        // The file's bytes, whatever its name is made of.
+        const std::string path = QFile::encodeName(url.toLocalFile()).toStdString();
+        std::error_code error;
+        const std::filesystem::path file = PathFromText(path);
+        if (std::filesystem::is_directory(file, error))
+            dropped.directories.push_back(path);
+        else if (QString::fromStdString(TextFromPath(file.extension())).compare(".vkc", Qt::CaseInsensitive) == 0)
+            dropped.configurations.push_back(path);
+        else if (std::filesystem::is_regular_file(file, error))
+            dropped.files.push_back(path);
+    }
+    return dropped;
+}
+
+} // namespace
+
+bool TShellWindow::OnSelected(const QPoint& at) const
+{
+    return Selected->rect().contains(Selected->mapFrom(this, at));
+}
+
+void TShellWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const TDropped dropped = DroppedOf(event->mimeData());
+    if (!dropped.configurations.empty() || !dropped.directories.empty() || !dropped.files.empty())
+        event->acceptProposedAction();
+}
+
+void TShellWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    const TDropped dropped = DroppedOf(event->mimeData());
+    const bool takes = !dropped.configurations.empty() || !dropped.directories.empty() ||
+                       (!dropped.files.empty() && OnSelected(event->position().toPoint()));
+    if (takes)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TShellWindow::dropEvent(QDropEvent* event)
+{
+    const TDropped dropped = DroppedOf(event->mimeData());
+    event->acceptProposedAction();
+    // One thing at a time, as the menus would do it: a configuration replaces everything.
+    if (!dropped.configurations.empty()) {
+        configuration_->LoadDropped(dropped.configurations.front());
+        return;
+    }
+    if (!dropped.directories.empty())
+        browser_->OpenDroppedDirectory(dropped.directories.front());
+    if (OnSelected(event->position().toPoint()))
+        browser_->AddFiles(dropped.files);
 }
 
 void TShellWindow::EvTimer(int /*timerId*/)

@@ -63,10 +63,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files from a file manager: plot files dropped on Selected Files are selected, a directory
+    // is listed, a configuration file (.VKC) is loaded as Files > Load loads one.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Every tick of the window's timer is an AutoPlot tick, whatever its id.
     void EvTimer(int timerId) override;
 
 private:
+    bool OnSelected(const QPoint& at) const; // `at` in the window's coordinates
     void SetupWindow();
     void BuildResponseTable();
     void ApplyMenuDefaults();

@@ -9,6 +9,10 @@
 #include "platform/Window.h"
 #include "resources/Tamro.h"
 
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QTimer>
+
 namespace varko {
 
 
@@ -20,7 +24,45 @@ bool RestoreCurrentDirectory(TWindowBase& window, const std::string& directory, 
     return false;
 }
 
-TBrowser::TBrowser(TSession& session) : c_(session) {}
+namespace {
+// How long the lists wait after a change on the disk before they look again: a copy of many
+// files is listed once, not once a file.
+constexpr int RefreshDelayMs = 150;
+} // namespace
+
+TBrowser::TBrowser(TSession& session)
+    : c_(session), watcher_(std::make_unique<QFileSystemWatcher>()), refresh_(std::make_unique<QTimer>())
+{
+    refresh_->setSingleShot(true);
+    refresh_->setInterval(RefreshDelayMs);
+    QObject::connect(refresh_.get(), &QTimer::timeout, [this] { Refresh(); });
+    QObject::connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, [this] { refresh_->start(); });
+}
+
+TBrowser::~TBrowser() = default;
+
+void TBrowser::Watch(const std::string& directory)
+{
+    if (directory == watched_)
+        return;
+    if (!watched_.empty())
+        watcher_->removePath(QFile::decodeName(QByteArray::fromStdString(watched_)));
+    watched_ = directory;
+    if (!watched_.empty())
+        watcher_->addPath(QFile::decodeName(QByteArray::fromStdString(watched_)));
+}
+
+void TBrowser::Refresh()
+{
+    // The directory shown and the file part of the mask, looked at again where they are. Only
+    // the two lists follow: the settings, the selected files and the current directory stay.
+    const std::string here = c_.path.GetText();
+    if (here.empty() || !ChangeCurrentDirectory(here))
+        return;
+    List(here, ListDrivesAndDirectories, c_.directories, true);
+    List(NameOf(c_.settings.FileMask.str()), ListFiles, c_.matching, true);
+    UpdateMatchingCaption();
+}
 
 void TBrowser::Connect()
 {
@@ -50,7 +92,7 @@ void TBrowser::ShowError(const char* caption)
     MessageBox(c_.window.Widget(), "Ooops, can't do that one!", caption, MB_ICONHAND);
 }
 
-bool TBrowser::List(std::string spec, unsigned attributes, TListBox& list)
+bool TBrowser::List(std::string spec, unsigned attributes, TListBox& list, bool refresh)
 {
     std::vector<std::string> entries;
     std::string shown;
@@ -59,8 +101,13 @@ bool TBrowser::List(std::string spec, unsigned attributes, TListBox& list)
     const bool enterPlainDirectory = &list == &c_.directories;
     if (!DlgDirList(spec, attributes, entries, shown, enterPlainDirectory))
         return false;
-    list.SetStrings(std::move(entries)); // already in the list's order
+    // Already in the list's order.
+    if (refresh)
+        list.RefreshStrings(std::move(entries));
+    else
+        list.SetStrings(std::move(entries));
     c_.path.SetText(shown);
+    Watch(shown);
     return true;
 }
 
@@ -89,9 +136,20 @@ void TBrowser::ListAtStart()
 
 void TBrowser::OpenDirectory(bool byEnter)
 {
-    TSettings& s = c_.settings;
     const int selected = c_.directories.GetSelIndex();
-    const std::string spec = selected < 0 ? std::string() : DlgDirSelect(c_.directories.GetString(selected));
+    Open(selected < 0 ? std::string() : DlgDirSelect(c_.directories.GetString(selected)));
+    if (byEnter)
+        c_.directories.SetSelIndex(0);
+}
+
+void TBrowser::OpenDroppedDirectory(const std::string& directory)
+{
+    Open(directory);
+}
+
+void TBrowser::Open(const std::string& spec)
+{
+    TSettings& s = c_.settings;
     if (!ListDirectories(spec))
         ShowError("Error reading drives/directories");
     s.PlotFilePath = c_.path.GetText();
@@ -100,8 +158,15 @@ void TBrowser::OpenDirectory(bool byEnter)
         ShowError("Error reading files");
     UpdateMatchingCaption();
     s.ConfigChanged = true;
-    if (byEnter)
-        c_.directories.SetSelIndex(0);
+}
+
+void TBrowser::AddFiles(const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        return;
+    c_.selected.AppendStrings(paths);
+    c_.selected.SetHorizontalExtent(500);
+    UpdateSelectedCaption();
 }
 
 void TBrowser::MaskChanged()

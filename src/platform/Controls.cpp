@@ -137,6 +137,32 @@ void TListBox::SetStrings(std::vector<std::string> rows)
     model_.SetRows(std::move(list));
 }
 
+void TListBox::RefreshStrings(std::vector<std::string> rows)
+{
+    const int selected = GetSelIndex();
+    const QModelIndex caret = currentIndex();
+    const std::string selectedText = selected >= 0 ? GetString(selected) : std::string();
+    const std::string caretText = caret.isValid() ? GetString(caret.row()) : std::string();
+    const int top = verticalScrollBar()->value();
+    const int left = horizontalScrollBar()->value();
+    SetStrings(std::move(rows));
+    const auto rowOf = [this](const std::string& text) {
+        const std::vector<TListModel::Row>& all = model_.Rows();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].bytes == text)
+                return int(i);
+        return -1;
+    };
+    settingSelection_ = true;
+    if (const int row = caret.isValid() ? rowOf(caretText) : -1; row >= 0)
+        selectionModel()->setCurrentIndex(model_.index(row), QItemSelectionModel::NoUpdate);
+    if (const int row = selected >= 0 ? rowOf(selectedText) : -1; row >= 0)
+        selectionModel()->select(model_.index(row), QItemSelectionModel::ClearAndSelect);
+    settingSelection_ = false;
+    verticalScrollBar()->setValue(top);
+    horizontalScrollBar()->setValue(left);
+}
+
 void TListBox::AppendStrings(const std::vector<std::string>& rows)
 {
     std::vector<TListModel::Row> list = model_.Rows();

@@ -85,6 +85,9 @@ public:
     void ClearList();
     // Replaces every row at once; a sorted list expects `rows` already in list order.
     void SetStrings(std::vector<std::string> rows);
+    // The same, keeping the caret, the selection and the scroll position on the rows of the
+    // same text where they are still there (a list refilled because its directory changed).
+    void RefreshStrings(std::vector<std::string> rows);
     // Adds rows at the end of an unsorted list in one step.
     void AppendStrings(const std::vector<std::string>& rows);
     int GetCount() const;

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QTest>
 
 #include <functional>
@@ -79,6 +82,8 @@ private slots:
     void aVanishedDirectory();
     void listingErrorsAtStart();
     void addingFiles();
+    void droppedFromAFileManager();
+    void theListsFollowTheDisk();
     void addAllTwiceAndClear();
     void addAllOfNothing();
     void addingWhenTheDirectoryVanished();
@@ -247,6 +252,81 @@ void BrowserWindowTest::listingErrorsAtStart()
     QCOMPARE(boxes.shown[0].caption, std::string("Error reading drives/directories"));
     QCOMPARE(boxes.shown[1].caption, std::string("Error reading files"));
     QCOMPARE(boxes.shown[1].text, std::string("Ooops, can't do that one!"));
+}
+
+// What a file manager drops: files on Selected Files are selected (elsewhere they are refused),
+// a directory is listed, and a configuration is loaded with Load's questions.
+void BrowserWindowTest::droppedFromAFileManager()
+{
+    auto drop = [&](const QStringList& paths, QWidget* over) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        const QPoint at = over->mapTo(w_.get(), over->rect().center());
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w_.get(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w_.get(), &move);
+        if (!move.isAccepted())
+            return false;
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w_.get(), &dropped);
+        return true;
+    };
+    const QString a = plots_ + "/a.plt", x = plots_ + "/sub/x.plt";
+    QVERIFY(!drop({a}, w_->Matching)); // not on Selected Files: refused
+    QVERIFY(Rows(w_->Selected).isEmpty());
+    QVERIFY(drop({a, x, a}, w_->Selected));
+    QCOMPARE(Rows(w_->Selected), QStringList({a, x, a}));
+    QCOMPARE(w_->SelectedLabel->text(), QString("3 Selected Files"));
+
+    QVERIFY(drop({plots_ + "/sub"}, w_->Matching));
+    QCOMPARE(w_->PathDisplay->GetText(), (plots_ + "/sub").toStdString());
+    QCOMPARE(Rows(w_->Matching), QStringList({"x.plt"}));
+
+    // A configuration: saved first, then dropped back after a change, which asks.
+    const QString saved = root_.path() + "/dropped.vkc";
+    TSettings& s = w_->Settings();
+    s.ParamColor = "/C9";
+    s.SaveConfigB = true;
+    {
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Configuration File|Varko v1.54c\r\nParamColor|/C2\r\n");
+    }
+    s.ConfigChanged = true;
+    ScriptedMessageBoxes boxes({IDNO});
+    QVERIFY(drop({saved}, w_->Matching));
+    QCOMPARE(boxes.shown.size(), std::size_t(1)); // the unsaved changes, answered No
+    QCOMPARE(s.ParamColor.str(), std::string("/C2"));
+    QCOMPARE(w_->ConfigName->text(), QString("dropped.vkc"));
+}
+
+// Files and directories made, renamed and removed on the disk show within a second, the caret,
+// the selection and the scroll position staying where they were; Selected Files is left alone.
+void BrowserWindowTest::theListsFollowTheDisk()
+{
+    EnterPlots();
+    w_->Matching->setFocus();
+    w_->Matching->SetSelIndex(1); // B.PLT
+    w_->Selected->AddString((plots_ + "/gone.plt").toStdString());
+    w_->Settings().ConfigChanged = false;
+    Touch(plots_ + "/aa.plt");
+    QVERIFY(QDir(plots_).mkdir("new"));
+    QTRY_VERIFY_WITH_TIMEOUT(Rows(w_->Matching).contains("aa.plt") && Rows(w_->Directories).contains("[new]"), 1000);
+    QCOMPARE(w_->Matching->GetString(w_->Matching->GetSelIndex()), std::string("B.PLT"));
+    QCOMPARE(w_->Matching->GetString(w_->Matching->currentIndex().row()), std::string("B.PLT"));
+    QCOMPARE(w_->MatchingLabel->text(), QString("5 Matching Files"));
+    QVERIFY(QFile::rename(plots_ + "/aa.plt", plots_ + "/zz.plt"));
+    QTRY_VERIFY_WITH_TIMEOUT(Rows(w_->Matching).contains("zz.plt") && !Rows(w_->Matching).contains("aa.plt"), 1000);
+    QVERIFY(QFile::remove(plots_ + "/zz.plt"));
+    QVERIFY(QDir(plots_).rmdir("new"));
+    QTRY_VERIFY_WITH_TIMEOUT(!Rows(w_->Matching).contains("zz.plt") && !Rows(w_->Directories).contains("[new]"), 1000);
+    QCOMPARE(Rows(w_->Selected), QStringList({plots_ + "/gone.plt"}));
+    QVERIFY(!w_->Settings().ConfigChanged);
+    QCOMPARE(QDir::currentPath(), plots_);
 }
 
 void BrowserWindowTest::addingFiles()
