@@ -19,7 +19,7 @@ windows=(tst_shell tst_browser_window tst_print_commands tst_print_quit tst_conf
          tst_optional_resolution tst_svga_mode tst_pens tst_margins tst_misc_plotter tst_tiling tst_magnify
          tst_control_codes tst_confirmations tst_option_dialogs tst_spin_arrows tst_device_menu tst_destination_menu
          tst_output_configuration tst_placement_menus tst_every_option tst_help
-         tst_converter_display tst_converter_print tst_converter_pictures)
+         tst_converter_display tst_converter_print tst_converter_pictures tst_previews)
 
 cmake -S "$repo" -B "$build" -DVARKO_SANITIZE=ON -DVARKO_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" --target "${config[@]}" "${windows[@]}"

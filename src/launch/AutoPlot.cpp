@@ -2,13 +2,14 @@
 
 #include "browser/Browser.h"
 #include "browser/DirList.h"
+#include "config/FilePath.h"
 #include "config/VarkoIni.h"
 #include "core/Commands.h"
 #include "core/Settings.h"
 #include "dialogs/AutoPlotParameters.h"
 #include "dialogs/CommandLine.h"
 #include "dialogs/Ready.h"
-#include "launch/AutoPlotLog.h"
+#include "launch/ArrivalPlot.h"
 #include "launch/CommandLine.h"
 #include "launch/ConverterCommands.h"
 #include "launch/Launcher.h"
@@ -40,23 +41,9 @@ namespace fs = std::filesystem;
 #ifdef _WIN32
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 constexpr char Separator = '\\';
-
-fs::path PathOf(std::string_view text)
-{
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-std::string TextOf(const fs::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 #else
 bool IsSeparator(char c) { return c == '/'; }
 constexpr char Separator = '/';
-
-fs::path PathOf(std::string_view text) { return fs::path(text); }
-std::string TextOf(const fs::path& path) { return path.string(); }
 #endif
 
 constexpr const char* DeletesFilesText = "WARNING!!, AutoPlot DELETES the file after it is plotted.";
@@ -90,13 +77,6 @@ void Identify(const fs::path& file, TArrival& arrival)
         arrival.inode = static_cast<std::uint64_t>(info.st_ino);
     }
 #endif
-}
-
-bool DeleteFromDisk(const std::string& path)
-{
-    std::error_code error;
-    fs::remove(PathOf(path), error); // a file that is already gone counts as deleted
-    return !error;
 }
 
 // The converter started but has not plotted the file: it said so, or it was killed.
@@ -138,9 +118,9 @@ std::vector<TArrival> ListArrivals(const std::string& directory, const std::stri
     std::vector<TArrival> files;
     const TFileMask fileMask(mask);
     std::error_code error;
-    const fs::path where = directory.empty() ? fs::path(".") : PathOf(directory);
+    const fs::path where = directory.empty() ? fs::path(".") : PathFromText(directory);
     for (fs::directory_iterator it(where, error), end; !error && it != end; it.increment(error)) {
-        std::string name = TextOf(it->path().filename());
+        std::string name = TextFromPath(it->path().filename());
         if (name.empty() || name[0] == '.' || !fileMask.Matches(name))
             continue;
         // A file removed or replaced while the directory is read is left for the next tick.
@@ -166,14 +146,14 @@ std::vector<TArrival> ListArrivals(const std::string& directory, const std::stri
 std::optional<TArrival> LookAt(const std::string& path)
 {
     std::error_code error;
-    const fs::path file = PathOf(path);
+    const fs::path file = PathFromText(path);
     const std::uintmax_t size = fs::file_size(file, error);
     if (error)
         return std::nullopt;
     const fs::file_time_type modified = fs::last_write_time(file, error);
     if (error)
         return std::nullopt;
-    TArrival arrival{TextOf(file.filename()), size, static_cast<std::int64_t>(modified.time_since_epoch().count())};
+    TArrival arrival{TextFromPath(file.filename()), size, static_cast<std::int64_t>(modified.time_since_epoch().count())};
     Identify(file, arrival);
     return arrival;
 }
@@ -186,7 +166,13 @@ void TArrivalQueue::Reset()
 
 std::optional<TArrival> TArrivalQueue::Next(const std::vector<TArrival>& listing)
 {
-    std::optional<TArrival> chosen;
+    std::vector<TArrival> ready = Ready(listing);
+    return ready.empty() ? std::nullopt : std::optional<TArrival>(std::move(ready.front()));
+}
+
+std::vector<TArrival> TArrivalQueue::Ready(const std::vector<TArrival>& listing)
+{
+    std::vector<TArrival> ready;
     std::map<std::string, TArrival> seen;
     for (const TArrival& file : listing) {
         seen.emplace(file.name, file);
@@ -195,16 +181,16 @@ std::optional<TArrival> TArrivalQueue::Next(const std::vector<TArrival>& listing
                 continue;
             setAside_.erase(aside); // it changed: a new plot, once it is complete
         }
-        if (chosen || file.size == 0)
+        if (file.size == 0)
             continue;
         const auto before = previous_.find(file.name);
         if (before != previous_.end() && before->second.SameContentAs(file))
-            chosen = file;
+            ready.push_back(file);
     }
     // A file that went away is forgotten: one of that name arriving later is a new file.
     std::erase_if(setAside_, [&](const auto& entry) { return seen.count(entry.first) == 0; });
     previous_ = std::move(seen);
-    return chosen;
+    return ready;
 }
 
 void TArrivalQueue::SetAside(const TArrival& file)
@@ -287,6 +273,9 @@ void TAutoPlot::Toggle()
         IDYES;
     // Files that failed in an earlier run are tried again; every file waits one tick.
     queue_.Reset();
+    watch_.emplace(ClaimStaleAfter());
+    ticks_ = 0;
+    SweepClaims(SearchDirectory(texts_->AutoPlotSpec), *watch_);
     c_.window.SetTimer(timerId_, AutoPlotPeriodMs);
 }
 
@@ -297,81 +286,40 @@ void TAutoPlot::Tick()
     if (handling_ || !texts_)
         return;
     const std::string directory = SearchDirectory(texts_->AutoPlotSpec);
-    const std::optional<TArrival> file = queue_.Next(ListArrivals(directory, SearchMask(texts_->AutoPlotSpec)));
-    if (!file)
+    if (++ticks_ % ClaimSweepTicks == 0)
+        SweepClaims(directory, *watch_);
+    const std::vector<TArrival> ready = queue_.Ready(ListArrivals(directory, SearchMask(texts_->AutoPlotSpec)));
+    if (ready.empty())
         return;
     c_.window.KillTimer(timerId_);
     handling_ = true;
-    HandleFile(*file, directory);
+    HandleFile(ready, directory);
     handling_ = false;
 }
 
-void TAutoPlot::HandleFile(const TArrival& file, const std::string& directory)
+void TAutoPlot::HandleFile(const std::vector<TArrival>& ready, const std::string& directory)
 {
     TSettings& s = c_.settings;
     QWidget* owner = c_.window.Widget();
     // The directory of the search: AutoPlotDir, and the mask's own directory part if it has one.
-    const std::string path = directory + file.name;
-    s.AutoPlotFile = path;
+    s.AutoPlotFile = directory + ready.front().name;
 
     if (!converter_.LocateConverter()) {
         MessageBox(owner, NoLocationText, "RASTREXW.EXE Error", MB_ICONHAND);
         ShowOn(false);
         return;
     }
-    // Built whole, whatever its length. Nobody may be there to answer a box of the
-    // converter's: it is told so, and what it says on standard error goes to the log.
-    TLaunchCommand command = AutoPlotCommandLine(s, texts_->AutoPlotSwitches).Launch();
-    command.environment.push_back("VARKO_UNATTENDED=1");
-    const fs::path errors = StateDirectory() / ("converter-errors-" + std::to_string(QCoreApplication::applicationPid()) + ".txt");
-    std::error_code unmade; // a state directory that cannot be made leaves the errors unread
-    fs::create_directories(errors.parent_path(), unmade);
-    command.errorFile = TextOf(errors);
-
-    int ready = IDYES;
-    if (s.AutoPlotPrompt) {
-        TReadyDialog dialog(owner, AutoPlotReadyTemplate(), s.AutoPlotFile, s.AutoPlotPrompt, s.ConfigChanged);
-        ready = ExecDialog(dialog);
-    }
-    if (ready == IDCANCEL) {
-        SwitchOff();
-        return;
-    }
-
-    TLaunchResult result;
-    {
-        // The wait dispatches messages without the accelerator table.
-        TAcceleratorFilter::Pause pause;
-        result = LaunchAndWaitResult(command, s.AutoRunMode);
-    }
-    std::string reason;
-    if (result.ended) {
-        reason = LastLineOf(errors);
-        fs::remove(errors, unmade);
-    }
-    AppendAutoPlotLog(AutoPlotLogPath(), AutoPlotLogLine({std::time(nullptr), path, LaunchStatusText(result), reason}));
-    if (QuitPosted())
-        return; // Varko is ending; the converter may still be running: the file stays
-
-    if (!LaunchSucceeded(result.started)) {
-        // The file stays and the next tick tries it again.
-        MessageBox(owner, "System Error Launching RASTREXW.EXE", "Error", MB_ICONASTERISK);
-    } else if (!result.ended || result.crashed || result.exitCode != 0) {
-        // Not plotted: keep the file, say so once, and go on with the others.
-        queue_.SetAside(file);
-        MessageBox(owner, ConverterFailedText(path, result, reason), "AutoPlot Error", MB_ICONHAND);
-    } else {
-        // Written to while the converter read it, or another file moved into its place: not
-        // what was plotted. It is taken again once it has settled.
-        const std::optional<TArrival> now = LookAt(path);
-        if (!now || now->SameContentAs(file)) {
-            if (!deleteFile_(path)) {
-                // Plotted already: plotting it again at every tick would print it again and
-                // again.
-                queue_.SetAside(file);
-                MessageBox(owner, IoFailureText, "Error!", MB_ICONHAND);
-            }
-        }
+    // The first ready file no other AutoPlot on this folder has taken.
+    std::optional<TArrivalPlot> plot = [&]() -> std::optional<TArrivalPlot> {
+        for (const TArrival& file : ready)
+            if (std::optional<TArrivalPlot> claimed = TArrivalPlot::Claim(directory, file, *watch_))
+                return claimed;
+        return std::nullopt;
+    }();
+    if (plot) {
+        s.AutoPlotFile = plot->Path();
+        if (!PlotClaimed(*plot))
+            return;
     }
 
     if (Active()) {
@@ -380,6 +328,57 @@ void TAutoPlot::HandleFile(const TArrival& file, const std::string& directory)
         texts_.reset();
         c_.menu.EnableMenuItem(CM_AUTOPLOT_PARAMETERS, MF_GRAYED);
     }
+}
+
+bool TAutoPlot::PlotClaimed(TArrivalPlot& plot)
+{
+    TSettings& s = c_.settings;
+    QWidget* owner = c_.window.Widget();
+    // Built whole, whatever its length.
+    const TLaunchCommand command = AutoPlotCommandLine(s, texts_->AutoPlotSwitches).Launch();
+
+    int ready = IDYES;
+    if (s.AutoPlotPrompt) {
+        TReadyDialog dialog(owner, AutoPlotReadyTemplate(), s.AutoPlotFile, s.AutoPlotPrompt, s.ConfigChanged);
+        ready = ExecDialog(dialog);
+    }
+    if (ready == IDCANCEL) {
+        plot.GiveUp();
+        SwitchOff();
+        return false;
+    }
+
+    TPlotOutcome outcome;
+    {
+        // The wait dispatches messages without the accelerator table.
+        TAcceleratorFilter::Pause pause;
+        outcome = plot.Plot(command, s.AutoRunMode, deleteFile_);
+    }
+    if (QuitPosted())
+        return false; // Varko is ending; the converter may still be running: the file stays
+
+    switch (outcome.what) {
+    case TPlotOutcome::What::NotStarted:
+        // The file stays and the next tick tries it again.
+        MessageBox(owner, "System Error Launching RASTREXW.EXE", "Error", MB_ICONASTERISK);
+        break;
+    case TPlotOutcome::What::Failed:
+        // Not plotted: keep the file, say so once, and go on with the others.
+        queue_.SetAside(plot.File());
+        MessageBox(owner, ConverterFailedText(plot.Path(), outcome.result, outcome.reason), "AutoPlot Error",
+                   MB_ICONHAND);
+        break;
+    case TPlotOutcome::What::NotDeleted:
+        // Plotted already: plotting it again at every tick would print it again and again.
+        queue_.SetAside(plot.File());
+        MessageBox(owner, IoFailureText, "Error!", MB_ICONHAND);
+        break;
+    case TPlotOutcome::What::Plotted:
+    case TPlotOutcome::What::Changed:
+    case TPlotOutcome::What::Cut:
+        break;
+    }
+    return true;
 }
 
 void TAutoPlot::ShowParameters()

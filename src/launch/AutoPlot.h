@@ -7,6 +7,7 @@
 
 #include "browser/Session.h"
 #include "dialogs/AutoPlotTexts.h"
+#include "launch/AutoPlotClaim.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,7 @@
 
 namespace varko {
 
+class TArrivalPlot;
 class TBrowser;
 class TConverterCommands;
 
@@ -57,6 +59,10 @@ std::string SearchMask(std::string_view pattern);
 // name. A directory that cannot be read has no files.
 std::vector<TArrival> ListArrivals(const std::string& directory, const std::string& mask);
 
+// The deletion of a plotted file; true when the file is gone.
+using TDeleteFile = std::function<bool(const std::string& path)>;
+bool DeleteFromDisk(const std::string& path);
+
 // The size and modification time of one file, or nothing when it is gone.
 std::optional<TArrival> LookAt(const std::string& path);
 
@@ -68,7 +74,9 @@ class TArrivalQueue {
 public:
     // Forgets everything: a new start of AutoPlot looks at every file afresh.
     void Reset();
-    // Takes this tick's listing (in arrival order); the first file ready to plot, if any.
+    // Takes this tick's listing (in arrival order); the files ready to plot, in that order.
+    std::vector<TArrival> Ready(const std::vector<TArrival>& listing);
+    // The same; the first file ready to plot, if any.
     std::optional<TArrival> Next(const std::vector<TArrival>& listing);
     // Passes over `file` as long as it keeps this size and time.
     void SetAside(const TArrival& file);
@@ -83,6 +91,8 @@ private:
 
 
 inline constexpr int AutoPlotPeriodMs = 5000;
+// Every this many ticks, AutoPlot clears what dead AutoPlots left on the folder.
+inline constexpr int ClaimSweepTicks = 12;
 
 class TAutoPlot {
 public:
@@ -105,15 +115,14 @@ public:
     const TAutoPlotTexts* Texts() const { return texts_.get(); }
     const TArrivalQueue& Queue() const { return queue_; }
 
-    // The deletion of a plotted file; true when the file is gone. Tests replace it to make
-    // deletions fail whoever runs them.
-    using DeleteFileFunction = std::function<bool(const std::string& path)>;
-    void SetDeleteFile(DeleteFileFunction deleteFile) { deleteFile_ = std::move(deleteFile); }
+    // Tests replace the deletion to make deletions fail whoever runs them.
+    void SetDeleteFile(TDeleteFile deleteFile) { deleteFile_ = std::move(deleteFile); }
 
 private:
     void ShowOn(bool on);
     void SwitchOff(); // off with the working texts released
-    void HandleFile(const TArrival& file, const std::string& directory);
+    void HandleFile(const std::vector<TArrival>& ready, const std::string& directory);
+    bool PlotClaimed(TArrivalPlot& plot); // false: AutoPlot stopped, or Varko is ending
 
     TSession& c_;
     const TBrowser& browser_;        // where the matching list comes from
@@ -122,7 +131,9 @@ private:
     // Shared with an open parameters dialog, which may outlive a stop that drops them.
     std::shared_ptr<TAutoPlotTexts> texts_;
     TArrivalQueue queue_;
-    DeleteFileFunction deleteFile_;
+    std::optional<TClaimWatch> watch_; // made at each start, for that start's tick
+    int ticks_ = 0;
+    TDeleteFile deleteFile_;
     bool handling_ = false; // a tick is handling a file (and may be waiting for the converter)
 };
 

@@ -21,6 +21,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <csignal>
+#include <sys/prctl.h>
+#endif
 
 extern char** environ;
 #endif
@@ -112,8 +116,21 @@ struct TExecImage {
     std::vector<std::string> environment;
     std::vector<char*> argv;
     std::vector<char*> envp;
+    bool owned = false;
+    pid_t parent = 0;
 
-    void Exec() const { ::execve(path.c_str(), argv.data(), envp.data()); }
+    void Exec() const
+    {
+#ifdef __linux__
+        if (owned) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) // Varko died before the request was made
+                ::_exit(127);
+            ::setpgid(0, 0);
+        }
+#endif
+        ::execve(path.c_str(), argv.data(), envp.data());
+    }
 };
 
 std::shared_ptr<TExecImage> ExecImageOf(const std::string& path, const TLaunchCommand& command,
@@ -121,6 +138,8 @@ std::shared_ptr<TExecImage> ExecImageOf(const std::string& path, const TLaunchCo
 {
     auto image = std::make_shared<TExecImage>();
     image->path = path;
+    image->owned = command.ownedByVarko;
+    image->parent = ::getpid();
     image->arguments.push_back(path);
     image->arguments.insert(image->arguments.end(), command.arguments.begin(), command.arguments.end());
     std::vector<std::string> added = command.environment;
@@ -292,6 +311,8 @@ TLaunchResult LaunchAndWaitResult(const TLaunchCommand& command, int showCommand
     QEventLoop loop;
     bool failedToStart = false;
     bool finished = false;
+    qint64 processId = 0; // gone from the process object once it has ended
+    QObject::connect(process, &QProcess::started, &loop, [&] { processId = process->processId(); });
     // Both are signalled from the process's own notifiers: the loop sleeps until then.
     QObject::connect(process, &QProcess::finished, &loop, [&] {
         finished = true;
@@ -315,6 +336,7 @@ TLaunchResult LaunchAndWaitResult(const TLaunchCommand& command, int showCommand
         return result;
     }
     result.started = LaunchStarted;
+    result.processId = processId;
     if (!finished && process->state() != QProcess::NotRunning) {
         // A quit ended the wait. The program goes on; its process object is released when it
         // ends, or stays with the ending Varko, which never kills it.
@@ -326,6 +348,16 @@ TLaunchResult LaunchAndWaitResult(const TLaunchCommand& command, int showCommand
     result.exitCode = result.crashed ? 0 : process->exitCode();
     delete process;
     return result;
+}
+
+int ProgramStartProblem(const std::string& program)
+{
+#ifdef Q_OS_WIN
+    QString resolved;
+#else
+    std::string resolved;
+#endif
+    return ResolveProgram(program, resolved);
 }
 
 int LaunchAndWait(const TLaunchCommand& command, int showCommand)

@@ -14,6 +14,10 @@ struct TLaunchCommand {
     // When set, the program's standard error goes into this file (made anew) instead of
     // Varko's: a file never holds the program up, and outlives Varko as the program may.
     std::string errorFile = {};
+    // The program ends with Varko, and a Ctrl+C on Varko's terminal does not reach it: an
+    // unattended Varko that dies must not leave a plot running that nobody will account for,
+    // and one told to stop lets the plot in progress finish. Honoured on Linux.
+    bool ownedByVarko = false;
 };
 
 // Start results, in the old numbering: above 32 means started.
@@ -39,7 +43,11 @@ struct TLaunchResult {
     bool ended = false;    // the program ended during the wait (false: a quit cut the wait short)
     int exitCode = 0;      // valid when ended and not crashed
     bool crashed = false;  // ended by a signal or a crash
+    long long processId = 0; // the program's, once started
 };
+
+// 0 when `program` can be started, else the failure a start would return.
+int ProgramStartProblem(const std::string& program);
 
 // Starts the program like WinExec and returns when it has ended, running a nested event loop
 // meanwhile, so every window keeps working; the wait itself costs no CPU. A quit request ends

@@ -89,7 +89,7 @@ TPreviews::~TPreviews()
 
 void TPreviews::Watch(QListView& list, std::function<QString(int row)> pathOf)
 {
-    watched_.push_back({&list, std::move(pathOf)});
+    watched_.push_back({&list, list.viewport(), std::move(pathOf)});
     list.viewport()->setMouseTracking(true);
     list.viewport()->installEventFilter(this);
     list.installEventFilter(this);
@@ -98,10 +98,15 @@ void TPreviews::Watch(QListView& list, std::function<QString(int row)> pathOf)
             [this, index] { FollowCaret(watched_[index]); });
 }
 
+QListView* TPreviews::TWatched::List() const
+{
+    return qobject_cast<QListView*>(list.data());
+}
+
 const TPreviews::TWatched* TPreviews::WatchedOf(QObject* object) const
 {
     for (const TWatched& watched : watched_)
-        if (watched.list && (object == watched.list || object == watched.list->viewport()))
+        if (watched.List() && (object == watched.list || object == watched.viewport))
             return &watched;
     return nullptr;
 }
@@ -121,7 +126,7 @@ bool TPreviews::eventFilter(QObject* object, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseMove: {
         const auto* move = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = watched->list->indexAt(move->position().toPoint());
+        const QModelIndex index = watched->List()->indexAt(move->position().toPoint());
         const QString file = index.isValid() ? watched->pathOf(index.row()) : QString();
         if (file != hoverFile_) {
             HideHover();
@@ -199,7 +204,7 @@ void TPreviews::ToggleDocked(const TWatched& watched)
         dockedFile_.clear();
         return;
     }
-    const QModelIndex current = watched.list->currentIndex();
+    const QModelIndex current = watched.List()->currentIndex();
     if (!current.isValid() || !maker_.Available())
         return;
     if (!docked_)
@@ -213,9 +218,9 @@ void TPreviews::ToggleDocked(const TWatched& watched)
 
 void TPreviews::FollowCaret(const TWatched& watched)
 {
-    if (!docked_ || !docked_->isVisible() || !watched.list || !watched.list->hasFocus())
+    if (!docked_ || !docked_->isVisible() || !watched.List() || !watched.List()->hasFocus())
         return;
-    const QModelIndex current = watched.list->currentIndex();
+    const QModelIndex current = watched.List()->currentIndex();
     if (!current.isValid())
         return;
     dockedFile_ = watched.pathOf(current.row());

@@ -55,8 +55,12 @@ protected:
 
 private:
     struct TWatched {
-        QPointer<QListView> list;
+        // Held as objects: a list being destroyed still sends its viewport's last events
+        // here, and is no list any more by then.
+        QPointer<QObject> list;
+        QPointer<QObject> viewport;
         std::function<QString(int)> pathOf;
+        QListView* List() const;
     };
     const TWatched* WatchedOf(QObject* object) const;
     void Rested();

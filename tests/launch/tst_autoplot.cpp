@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using namespace varko;
 using test::ScriptedDialogs;
@@ -120,7 +121,7 @@ private:
     QTemporaryDir dir_;
     std::string record_;
     std::string watch_;
-    std::vector<int> periods_; // every period the AutoPlot timer was asked for
+    std::vector<int> periods_; // every period AutoPlot asked for
     int timerMs_ = 3600 * 1000; // the period actually used: the tests tick by hand
 };
 
@@ -334,7 +335,9 @@ void AutoPlotTest::startFreezesTheParameters()
     QVERIFY(window_->AutoPlotBox->isChecked());
     QCOMPARE(window_->Menu().GetMenuState(731), std::uint32_t(MF_ENABLED));
     QVERIFY(window_->TimerRunning(window_->AutoPlotTimerId));
-    QCOMPARE(periods_, std::vector<int>({5000}));
+    // The tick, and what follows from it (when a claim of AutoPlot's goes stale).
+    QVERIFY(!periods_.empty());
+    QCOMPARE(std::set<int>(periods_.begin(), periods_.end()), std::set<int>({5000}));
     QVERIFY(AutoPlot().Texts());
     QCOMPARE(AutoPlot().Texts()->AutoPlotDir, directory);
     QCOMPARE(AutoPlot().Texts()->AutoPlotSpec, directory + "*.plt");
