@@ -22,8 +22,18 @@ TStartOptions ParseStartOptions(const std::vector<std::string>& arguments)
 {
     TStartOptions options;
     bool optionsEnd = false;
+    bool autoplotNext = false;
+    bool autoplotAsked = false;
     for (const std::string& argument : arguments) {
-        if (!optionsEnd && argument == "--") {
+        if (autoplotNext) {
+            options.autoplot = argument;
+            autoplotNext = false;
+        } else if (!optionsEnd && argument == "--autoplot") {
+            autoplotNext = autoplotAsked = true;
+        } else if (!optionsEnd && argument.rfind("--autoplot=", 0) == 0) {
+            autoplotAsked = true;
+            options.autoplot = argument.substr(std::string_view("--autoplot=").size());
+        } else if (!optionsEnd && argument == "--") {
             optionsEnd = true;
         } else if (!optionsEnd && (argument == "--help" || argument == "-h")) {
             options.help = true;
@@ -37,6 +47,10 @@ TStartOptions ParseStartOptions(const std::vector<std::string>& arguments)
             options.error = "Varko opens one configuration at a time";
         }
     }
+    if (autoplotNext || (autoplotAsked && options.autoplot.empty()))
+        options.error = "--autoplot names the configuration to plot from";
+    else if (options.error.empty() && !options.autoplot.empty() && !options.configuration.empty())
+        options.error = "--autoplot names the configuration itself";
     return options;
 }
 
@@ -57,10 +71,15 @@ std::vector<std::string> StartArguments(int argc, char** argv)
 std::string UsageText()
 {
     return "Usage: varko [configuration]\n"
+           "       varko --autoplot configuration\n"
            "Starts Varko, the desktop shell of the RastrexW plot-file converter. A configuration\n"
            "file (.VKC) given here is loaded at start in place of the last one used.\n"
-           "  --help     this text\n"
-           "  --version  the version, and where the help pages are\n";
+           "  --autoplot CONFIG  AutoPlot without a window: plots and deletes every file arriving\n"
+           "                     in the directory of CONFIG that its mask matches, with its Print\n"
+           "                     switches, until SIGTERM or SIGINT; a bare name is looked up in\n"
+           "                     Varko's configuration directory (.VKC added when it has none)\n"
+           "  --help             this text\n"
+           "  --version          the version, and where the help pages are\n";
 }
 
 std::string ProgramDirectory()

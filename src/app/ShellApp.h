@@ -13,10 +13,12 @@ class TAcceleratorFilter;
 class THelpViewer;
 class TShellWindow;
 
-// What Varko's command line asks for: `varko [--help | --version] [configuration]`.
+// What Varko's command line asks for:
+// `varko [--help | --version] [configuration]` or `varko --autoplot configuration`.
 struct TStartOptions {
     bool help = false;
     bool version = false;
+    std::string autoplot;      // AutoPlot from this configuration, without a window
     std::string configuration; // loaded at start in place of the last configuration
     std::string error;         // a command line Varko does not understand
 };

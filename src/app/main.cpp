@@ -1,4 +1,5 @@
 #include "app/ShellApp.h"
+#include "launch/AutoPlotService.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -36,6 +37,11 @@ int main(int argc, char** argv)
         const std::string text = early.help ? varko::UsageText() : varko::VersionReport(varko::ProgramDirectory());
         std::fputs(text.c_str(), stdout);
         return 0;
+    }
+    // A plot server needs no display.
+    if (!early.autoplot.empty() && early.error.empty()) {
+        QCoreApplication core(argc, argv);
+        return varko::RunAutoPlotService(early.autoplot);
     }
     if (!HasDisplay()) {
         std::fprintf(stderr,

@@ -81,6 +81,7 @@ TPlotOutcome TArrivalPlot::Plot(TLaunchCommand command, int showCommand, const T
     if (claim_.PlottedBefore()) {
         // Plotted by an AutoPlot that ended before it could delete the file.
         outcome.result = {LaunchStarted, true, 0, false, 0};
+        outcome.plottedEarlier = true;
         Log(path_, "plotted before", "by an AutoPlot that ended before deleting it");
         beat_.reset();
         if (deleteFile(path_)) {

@@ -34,6 +34,7 @@ struct TPlotOutcome {
     What what = What::NotStarted;
     TLaunchResult result;
     std::string reason; // the converter's last line on standard error
+    bool plottedEarlier = false; // by an AutoPlot that ended before it deleted the file
 };
 
 class TArrivalPlot {

@@ -274,6 +274,21 @@ TClaimRecord NewRecord(const TArrival* file)
 // claim of its take-over, `path` + "." + its key: of all that found that very claim stale,
 // one only.
 std::optional<std::pair<TClaimRecord, bool>> TakeAt(const std::string& path, TClaimRecord mine,
+                                                    const TArrival* file, TClaimWatch& watch, int depth);
+
+// The same, with `mine` counted as this process's from before it can be seen at `path`: other
+// threads of this process judge it by that.
+std::optional<std::pair<TClaimRecord, bool>> Claim(const std::string& path, const TClaimRecord& mine,
+                                                   const TArrival* file, TClaimWatch& watch, int depth)
+{
+    HeldHere().Insert(mine.token);
+    auto taken = TakeAt(path, mine, file, watch, depth);
+    if (!taken)
+        HeldHere().Erase(mine.token);
+    return taken;
+}
+
+std::optional<std::pair<TClaimRecord, bool>> TakeAt(const std::string& path, TClaimRecord mine,
                                                     const TArrival* file, TClaimWatch& watch, int depth)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -289,19 +304,21 @@ std::optional<std::pair<TClaimRecord, bool>> TakeAt(const std::string& path, TCl
         const std::string takeOverPath = path + "." + key;
         TClaimRecord taker = mine;
         taker.token = NewToken();
-        if (!TakeAt(takeOverPath, taker, nullptr, watch, depth + 1))
+        if (!Claim(takeOverPath, taker, nullptr, watch, depth + 1))
             return std::nullopt;
         // Nobody else takes this claim over now; it may still have been released meanwhile.
         std::optional<std::pair<TClaimRecord, bool>> taken;
         const std::optional<std::string> now = ReadText(path);
-        if (now && KeyOf(*now) == key) {
+        const bool unchanged = now && KeyOf(*now) == key;
+        if (unchanged) {
             const bool plottedBefore = held.readable && held.plotted && file && held.NamesFile(*file);
             mine.plotted = plottedBefore;
             if (Replace(path, mine))
                 taken = std::pair{mine, plottedBefore};
         }
         Remove(takeOverPath);
-        if (taken || (now && KeyOf(*now) == key))
+        HeldHere().Erase(taker.token);
+        if (taken || unchanged)
             return taken;
     }
     return std::nullopt;
@@ -404,18 +421,17 @@ TClaimRecord TClaim::Self()
     return self;
 }
 
-std::string ClaimPathFromText(const std::string& directory, const std::string& name)
+std::string ClaimPathOf(const std::string& directory, const std::string& name)
 {
     return directory + "." + name + ClaimSuffix;
 }
 
 std::optional<TClaim> TClaim::Take(const std::string& directory, const TArrival& file, TClaimWatch& watch)
 {
-    const std::string path = ClaimPathFromText(directory, file.name);
-    auto taken = TakeAt(path, NewRecord(&file), &file, watch, 0);
+    const std::string path = ClaimPathOf(directory, file.name);
+    auto taken = Claim(path, NewRecord(&file), &file, watch, 0);
     if (!taken)
         return std::nullopt;
-    HeldHere().Insert(taken->first.token);
     return TClaim(path, std::move(taken->first), taken->second);
 }
 
@@ -507,8 +523,10 @@ void SweepClaims(const std::string& directory, TClaimWatch& watch)
             std::error_code there;
             if (fs::exists(PathFromText(directory + plotName), there) || there || !watch.Stale(path, record))
                 continue;
-            if (TakeAt(path, NewRecord(nullptr), nullptr, watch, 0))
+            const TClaimRecord sweeper = NewRecord(nullptr);
+            if (Claim(path, sweeper, nullptr, watch, 0))
                 Remove(path);
+            HeldHere().Erase(sweeper.token);
         } else if (EndsWith(name, PieceSuffix)) {
             // Written by one process for itself only: it is gone when its writer is.
             if (watch.Stale(path, record))

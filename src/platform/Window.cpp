@@ -237,7 +237,11 @@ void ResizeWithinScreen(QWidget& window, QSize wanted)
 
 int TimerPeriod(int requestedMilliseconds)
 {
-    return PeriodHook() ? PeriodHook()(requestedMilliseconds) : requestedMilliseconds;
+    if (PeriodHook())
+        return PeriodHook()(requestedMilliseconds);
+    // Tests that start Varko as a process of its own shorten its timers this way.
+    static const int fromEnvironment = qEnvironmentVariableIntValue("VARKO_TIMER_MS");
+    return fromEnvironment > 0 ? fromEnvironment : requestedMilliseconds;
 }
 
 void SetPictureProvider(PictureProvider provider)

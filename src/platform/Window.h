@@ -107,7 +107,8 @@ QRect DialogUnitsToPixels(const QRect& dialogUnits, const QSize& baseUnits);
 // The test seam of window timers: the period actually used for a requested one.
 using TimerPeriodHook = std::function<int(int requestedMilliseconds)>;
 TimerPeriodHook SetTimerPeriodHook(TimerPeriodHook hook);
-// The period that the layer's timers (window timers, the arrows' repeat) use for a requested one.
+// The period that the layer's timers (window timers, the arrows' repeat) use for a requested one:
+// the hook's, else VARKO_TIMER_MS when it is set (for tests that start Varko as a process).
 int TimerPeriod(int requestedMilliseconds);
 
 // Gives a top-level window the size it wants, as far as the available area of its screen (the

@@ -261,17 +261,27 @@ void OutsideToolsTest::startOptions_data()
     QTest::addColumn<bool>("help");
     QTest::addColumn<bool>("version");
     QTest::addColumn<bool>("error");
-    QTest::newRow("nothing") << QByteArrayList{} << QByteArray() << false << false << false;
-    QTest::newRow("a configuration") << QByteArrayList{"a b.vkc"} << QByteArray("a b.vkc") << false << false << false;
+    QTest::addColumn<QByteArray>("autoplot");
+    QTest::newRow("nothing") << QByteArrayList{} << QByteArray() << false << false << false << QByteArray();
+    QTest::newRow("a configuration") << QByteArrayList{"a b.vkc"} << QByteArray("a b.vkc") << false << false << false << QByteArray();
     QTest::newRow("a name that is not UTF-8")
-        << QByteArrayList{"plots/b\xe9\xff.vkc"} << QByteArray("plots/b\xe9\xff.vkc") << false << false << false;
-    QTest::newRow("help") << QByteArrayList{"--help"} << QByteArray() << true << false << false;
-    QTest::newRow("version") << QByteArrayList{"--version"} << QByteArray() << false << true << false;
+        << QByteArrayList{"plots/b\xe9\xff.vkc"} << QByteArray("plots/b\xe9\xff.vkc") << false << false << false << QByteArray();
+    QTest::newRow("help") << QByteArrayList{"--help"} << QByteArray() << true << false << false << QByteArray();
+    QTest::newRow("version") << QByteArrayList{"--version"} << QByteArray() << false << true << false << QByteArray();
     QTest::newRow("a name that looks like an option")
-        << QByteArrayList{"--", "-odd.vkc"} << QByteArray("-odd.vkc") << false << false << false;
-    QTest::newRow("unknown option") << QByteArrayList{"-x"} << QByteArray() << false << false << true;
+        << QByteArrayList{"--", "-odd.vkc"} << QByteArray("-odd.vkc") << false << false << false << QByteArray();
+    QTest::newRow("unknown option") << QByteArrayList{"-x"} << QByteArray() << false << false << true << QByteArray();
+    QTest::newRow("autoplot") << QByteArrayList{"--autoplot", "a b.vkc"} << QByteArray() << false << false << false
+                              << QByteArray("a b.vkc");
+    QTest::newRow("autoplot=") << QByteArrayList{"--autoplot=plots"} << QByteArray() << false << false << false
+                               << QByteArray("plots");
+    QTest::newRow("autoplot without its configuration")
+        << QByteArrayList{"--autoplot"} << QByteArray() << false << false << true << QByteArray();
+    QTest::newRow("autoplot and a configuration")
+        << QByteArrayList{"--autoplot", "a.vkc", "b.vkc"} << QByteArray("b.vkc") << false << false << true
+        << QByteArray("a.vkc");
     QTest::newRow("two configurations")
-        << QByteArrayList{"a.vkc", "b.vkc"} << QByteArray("a.vkc") << false << false << true;
+        << QByteArrayList{"a.vkc", "b.vkc"} << QByteArray("a.vkc") << false << false << true << QByteArray();
 }
 
 void OutsideToolsTest::startOptions()
@@ -281,6 +291,7 @@ void OutsideToolsTest::startOptions()
     QFETCH(bool, help);
     QFETCH(bool, version);
     QFETCH(bool, error);
+    QFETCH(QByteArray, autoplot);
     // Through argv as main gets it, with the program's name in front.
     std::vector<QByteArray> storage{"varko"};
     storage.insert(storage.end(), arguments.begin(), arguments.end());
@@ -293,6 +304,7 @@ void OutsideToolsTest::startOptions()
     QCOMPARE(options.help, help);
     QCOMPARE(options.version, version);
     QCOMPARE(!options.error.empty(), error);
+    QCOMPARE(QByteArray::fromStdString(options.autoplot), autoplot);
 }
 
 void OutsideToolsTest::aConfigurationGivenAtStartIsLoaded()

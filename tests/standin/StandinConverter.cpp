@@ -4,7 +4,8 @@
 // milliseconds, writes STANDIN_STDERR to its standard error, then ends with the code in
 // STANDIN_EXIT, or is killed by a signal when STANDIN_EXIT is "crash". When STANDIN_STARTED
 // names a file, it appends its process id there as it starts, so that a test can end a run
-// that Varko leaves running.
+// that Varko leaves running. When an argument holds the text in STANDIN_FAIL_MATCHING, the run
+// ends with code 3 and says why on its standard error, whatever STANDIN_EXIT says.
 //
 // One line per item, "key value"; every value is percent-encoded (each byte outside the
 // printable ASCII range, the space and '%'), so arguments holding newlines or tabs cannot be
@@ -100,8 +101,16 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoll(sleepMs)));
 
     const char* exitText = std::getenv("STANDIN_EXIT");
-    const bool crash = exitText && std::string(exitText) == "crash";
-    const int exitCode = exitText && !crash ? std::atoi(exitText) : 0;
+    bool crash = exitText && std::string(exitText) == "crash";
+    int exitCode = exitText && !crash ? std::atoi(exitText) : 0;
+    bool failsHere = false;
+    if (const char* failing = std::getenv("STANDIN_FAIL_MATCHING"); failing && *failing)
+        for (int i = 1; i < argc; ++i)
+            failsHere = failsHere || std::string(argv[i]).find(failing) != std::string::npos;
+    if (failsHere) {
+        crash = false;
+        exitCode = 3;
+    }
 
     std::string record = "run\n";
     record += "argc " + std::to_string(argc) + "\n";
@@ -126,7 +135,10 @@ int main(int argc, char** argv)
             return 125;
     }
 
-    if (const char* said = std::getenv("STANDIN_STDERR"); said && *said) {
+    if (failsHere) {
+        std::fputs("standin: cannot read the plot file\n", stderr);
+        std::fflush(stderr);
+    } else if (const char* said = std::getenv("STANDIN_STDERR"); said && *said) {
         std::fputs(said, stderr);
         std::fflush(stderr);
     }
