@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           xvfb xauth clang libclang-rt-14-dev
           zlib1g-dev cups cups-bsd cups-client hp2xx gnuplot-nox plotutils ghostscript
-          desktop-file-utils shared-mime-info libglib2.0-bin)
+          desktop-file-utils shared-mime-info libglib2.0-bin systemd)
 
 missing=()
 for package in "${packages[@]}"; do

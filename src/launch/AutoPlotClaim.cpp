@@ -517,11 +517,13 @@ void SweepClaims(const std::string& directory, TClaimWatch& watch)
             continue;
         const TClaimRecord record = TClaimRecord::Parse(*text);
         if (EndsWith(name, ClaimSuffix)) {
-            // A claim outlives its file when its holder died between the deletion and the
-            // release. Taken over like any stale claim, then released.
+            // A dead holder's claim: taken over like any stale claim, then released. One that
+            // says its file was plotted stays while the file is there: it keeps the file from
+            // being plotted again.
             const std::string plotName = name.substr(1, name.size() - 1 - std::string(ClaimSuffix).size());
             std::error_code there;
-            if (fs::exists(PathFromText(directory + plotName), there) || there || !watch.Stale(path, record))
+            const bool fileThere = fs::exists(PathFromText(directory + plotName), there) || there;
+            if ((fileThere && (record.plotted || !record.readable)) || !watch.Stale(path, record))
                 continue;
             const TClaimRecord sweeper = NewRecord(nullptr);
             if (Claim(path, sweeper, nullptr, watch, 0))

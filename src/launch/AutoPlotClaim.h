@@ -120,8 +120,9 @@ private:
 // The claim file of `name` in `directory`.
 std::string ClaimPathOf(const std::string& directory, const std::string& name);
 
-// Clears what dead holders left in `directory`: claims of files that are gone, and the
-// pieces of claims being written or taken over when their writer died.
+// Clears what dead holders left in `directory`: their claims (but for one of a plotted file
+// that is still there), and the pieces of claims being written or taken over when their
+// writer died.
 void SweepClaims(const std::string& directory, TClaimWatch& watch);
 
 } // namespace varko

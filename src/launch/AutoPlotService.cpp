@@ -54,8 +54,14 @@ std::string DirectoryProblem(const std::string& directory)
 {
     std::error_code error;
     const fs::path where = PathFromText(directory.empty() ? std::string(".") : directory);
-    if (!fs::is_directory(where, error))
-        return error ? error.message() : "it is not a directory";
+    // Without its final separator: a file named with one is no directory, but it is there.
+    const fs::file_status status = fs::status(where.has_filename() ? where : where.parent_path(), error);
+    if (status.type() == fs::file_type::not_found)
+        return "it does not exist";
+    if (error)
+        return error.message();
+    if (status.type() != fs::file_type::directory)
+        return "it is not a directory";
 #ifndef _WIN32
     // AutoPlot lists it, reads its files and deletes them.
     if (::access(where.c_str(), R_OK | W_OK | X_OK) != 0)

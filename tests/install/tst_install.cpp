@@ -68,6 +68,16 @@ void InstallTest::installedTreeWorks()
     QVERIFY(globs.open(QIODevice::ReadOnly));
     QVERIFY(globs.readAll().contains("application/x-varko-configuration:*.vkc"));
 
+    // AutoPlot's user unit names the installed program, and the service manager accepts it.
+    const QString unit = root + "/lib/systemd/user/varko-autoplot@.service";
+    QFile unitFile(unit);
+    QVERIFY(unitFile.open(QIODevice::ReadOnly));
+    QVERIFY(unitFile.readAll().contains("\nExecStart=" + varko.toUtf8() + " --autoplot %i\n"));
+    const QString analyze = QStandardPaths::findExecutable("systemd-analyze");
+    QVERIFY2(!analyze.isEmpty(), "systemd-analyze is missing (package systemd)");
+    const QString verdict = Run(analyze, {"verify", unit}, &status);
+    QVERIFY2(status == 0 && verdict.trimmed().isEmpty(), qPrintable(verdict));
+
     // The desktop then opens configurations with Varko: GLib's own lookup of the default
     // program, against the prefix alone (with its programs on the path, as an installed
     // prefix's are).

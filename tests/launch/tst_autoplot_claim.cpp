@@ -270,21 +270,25 @@ void AutoPlotClaimTest::theSweepClearsWhatDeadHoldersLeft()
 {
     const std::int64_t dead = DeadProcessId();
     const TArrival gone = Plot("gone.plt");
+    const TArrival failed = Plot("failed.plt");
     const TArrival held = Plot("held.plt");
     const TArrival guarded = Plot("guarded.plt");
     TClaimWatch watch(StaleAfter);
-    // A dead holder's claim of a file it deleted, a live one's of a file deleted meanwhile.
+    // Dead holders' claims of a file deleted and of one kept; a live holder's claim of a file
+    // deleted meanwhile.
     WriteClaim(".gone.plt.varko-claim", Holder(dead, gone));
+    WriteClaim(".failed.plt.varko-claim", Holder(dead, failed));
     std::optional<TClaim> live = TClaim::Take(Directory(), held, watch);
     QVERIFY(live);
     // A piece of a claim whose writer died while writing it.
     TClaimRecord piece = Holder(dead, gone);
     piece.token = "fedcba9876543210";
     WriteClaim(".gone.plt.varko-claim.fedcba9876543210.new", piece);
-    // A dead taker's take-over of a claim that has changed since, and one of a claim that
-    // is still the one it took over.
+    // A dead holder's claim of a file it plotted and could not delete, with a dead taker's
+    // take-over of it; a dead taker's take-over of a claim that has changed since.
     TClaimRecord guard = Holder(dead, guarded);
     guard.token = "00000000000000aa";
+    guard.plotted = true;
     WriteClaim(".guarded.plt.varko-claim", guard);
     WriteClaim(".guarded.plt.varko-claim.00000000000000aa", Holder(dead, guarded));
     WriteClaim(".held.plt.varko-claim.00000000000000bb", Holder(dead, held));
@@ -292,14 +296,15 @@ void AutoPlotClaimTest::theSweepClearsWhatDeadHoldersLeft()
     fs::remove(Directory() + "held.plt");
 
     SweepClaims(Directory(), watch);
-    QCOMPARE(Names(), std::set<std::string>({"guarded.plt", ".guarded.plt.varko-claim",
+    QCOMPARE(Names(), std::set<std::string>({"failed.plt", "guarded.plt", ".guarded.plt.varko-claim",
                                              ".guarded.plt.varko-claim.00000000000000aa", ".held.plt.varko-claim"}));
-    // The stale claim whose taker died is taken over through that taker's take-over.
+    // The plotted file's claim is taken over through its dead taker's take-over, to be deleted.
     std::optional<TClaim> taken = TClaim::Take(Directory(), guarded, watch);
     QVERIFY(taken);
+    QVERIFY(taken->PlottedBefore());
     taken->Release();
     live->Release();
-    QCOMPARE(Names(), std::set<std::string>({"guarded.plt"}));
+    QCOMPARE(Names(), std::set<std::string>({"failed.plt", "guarded.plt"}));
 }
 
 QTEST_GUILESS_MAIN(AutoPlotClaimTest)
