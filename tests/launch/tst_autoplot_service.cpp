@@ -7,6 +7,7 @@
 #include "launch/AutoPlotService.h"
 #include "launch/CommandLine.h"
 #include "support/AutoPlotFarm.h"
+#include "support/OwnPrintService.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +50,8 @@ private slots:
     void severalOnOneFolderPlotEachFileOnce_data();
     void severalOnOneFolderPlotEachFileOnce();
     void oneKilledWhilePlottingLosesNothing();
+    void printsThroughAPrintServer_data();
+    void printsThroughAPrintServer();
 
 private:
     std::string Root() const { return dir_->path().toStdString(); }
@@ -292,6 +295,56 @@ void AutoPlotServiceTest::oneKilledWhilePlottingLosesNothing()
     QCOMPARE(tally.failedLost, 0);
     QCOMPARE(tally.leftovers, 0);
     QVERIFY(tally.Sound(Files, Files / 10));
+}
+
+void AutoPlotServiceTest::printsThroughAPrintServer_data()
+{
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("queue");
+    QTest::newRow("a port with a queue of its name") << "/DLPT1" << "LPT1";
+    QTest::newRow("a port without one") << "/DCOM2" << "hall";
+    QTest::newRow("the print manager") << "/DW" << "hall";
+}
+
+void AutoPlotServiceTest::printsThroughAPrintServer()
+{
+#ifndef VARKO_CONVERTER
+    QSKIP("the converter is not built here");
+#else
+    QFETCH(QString, destination);
+    QFETCH(QString, queue);
+    // A print server reached over the network, as a plot server reaches one elsewhere. Its
+    // backends, which run as its own user, write below this directory.
+    QFile::setPermissions(dir_->path(), QFileDevice::Permissions(0x7755));
+    TOwnPrintService printServer(QString::fromStdString(Root() + "/cups"));
+    if (const QString why = printServer.Start(true); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QVERIFY(printServer.AddQueue("LPT1"));
+    QVERIFY(printServer.AddQueue("hall"));
+    QVERIFY(printServer.Run(TOwnPrintService::Lpadmin(), {"-d", "hall"}));
+
+    TAutoPlotFarm farm(VARKO_PROGRAM, Root());
+    QVERIFY(farm.WriteConfiguration([&](TSettings& s, TFixedText<17>& printPlotter) {
+        s.RastrexLoc = VARKO_CONVERTER;
+        printPlotter = "/FS";
+        s.ParamDestination = destination.toStdString();
+        s.ParamDestinationB = true;
+    }));
+    const QProcessEnvironment client = printServer.Environment();
+    farm.Start(20, {"CUPS_SERVER=" + client.value("CUPS_SERVER"), "HOME=" + client.value("HOME")});
+    std::vector<TFarmFile> files;
+    for (const char* name : {"a.plt", "b.plt", "c.plt"}) {
+        std::ofstream(farm.Folder() + "/" + name) << "IN;SP1;PA0,0;PD1016,0,1016,1016,0,1016,0,0;PU;";
+        files.push_back({name, false});
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(farm.GoodFilesGone(files), qPrintable(farm.Journal(0)), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(printServer.JobsDone(queue), 30000);
+    const std::optional<QByteArray> arrived = printServer.TakeArrived(queue);
+    QVERIFY2(arrived, qPrintable(farm.Journal(0)));
+    QCOMPARE(arrived->count("%!PS-Adobe-3.0"), 3);
+    QVERIFY(farm.StopAll());
+    QVERIFY2(!farm.Journal(0).contains("<3>"), qPrintable(farm.Journal(0)));
+#endif
 }
 
 QTEST_GUILESS_MAIN(AutoPlotServiceTest)

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,17 +76,20 @@ public:
     std::string StartedPath() const { return root_ + "/started"; }
     std::string ConfigurationPath() const { return root_ + "/config/varko/farm.VKC"; }
 
-    // The instances' configuration: the folder, "*.plt", the stand-in as the converter.
-    bool WriteConfiguration(const std::string& printPlotter = "/HP7475")
+    // The instances' configuration: the folder, "*.plt", the stand-in as the converter and
+    // "/HP7475" as the Print device, then what `adjust` changes.
+    bool WriteConfiguration(const std::function<void(TSettings&, TFixedText<17>& printPlotter)>& adjust = {})
     {
         TSettings s;
         s.PlotFilePath = folder_;
         s.FileMask = "*.plt";
         s.RastrexLoc = StandinProgram();
         s.RastrexLocated = true;
-        TFixedText<17> print(printPlotter);
+        TFixedText<17> print("/HP7475");
         TFixedText<17> display("/VGA");
         bool optRes = true;
+        if (adjust)
+            adjust(s, print);
         TConfigUiFunction ui({});
         return varko::WriteConfiguration(ui, ConfigurationPath(), {s, print, display, optRes});
     }
