@@ -11,7 +11,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 root=${1:-$repo/build}
 build=$root/sanitized
 config=(tst_text_file tst_config_file tst_save_load tst_numeric_entry tst_output_switches
-        tst_option_switches tst_converter_reader tst_converter_switches tst_converter_output
+        tst_option_switches tst_autoplot_claim tst_converter_reader tst_converter_switches tst_converter_output
         tst_converter_platform tst_converter_frontend tst_converter_printers)
 windows=(tst_shell tst_browser_window tst_print_commands tst_print_quit tst_configuration tst_autoplot
          tst_autoplot_reliability tst_dir_list tst_file_name tst_launch_launcher
@@ -19,7 +19,7 @@ windows=(tst_shell tst_browser_window tst_print_commands tst_print_quit tst_conf
          tst_optional_resolution tst_svga_mode tst_pens tst_margins tst_misc_plotter tst_tiling tst_magnify
          tst_control_codes tst_confirmations tst_option_dialogs tst_spin_arrows tst_device_menu tst_destination_menu
          tst_output_configuration tst_placement_menus tst_every_option tst_help
-         tst_converter_display tst_converter_print tst_converter_pictures tst_previews)
+         tst_converter_display tst_converter_print tst_converter_pictures tst_previews tst_autoplot_service)
 
 cmake -S "$repo" -B "$build" -DVARKO_SANITIZE=ON -DVARKO_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" --target "${config[@]}" "${windows[@]}"
