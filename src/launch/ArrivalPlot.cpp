@@ -121,7 +121,12 @@ TPlotOutcome TArrivalPlot::Plot(TLaunchCommand command, int showCommand, const T
     } else if (outcome.result.crashed || outcome.result.exitCode != 0) {
         outcome.what = TPlotOutcome::What::Failed;
     } else {
-        claim_.MarkPlotted();
+        if (!claim_.MarkPlotted()) {
+            outcome.what = TPlotOutcome::What::TakenOver;
+            beat_.reset();
+            claim_.Keep(); // not this one's to release
+            return outcome;
+        }
         // Written to while the converter read it, or another file moved into its place: not
         // what was plotted. It is taken again once it has settled.
         const std::optional<TArrival> now = LookAt(path_);

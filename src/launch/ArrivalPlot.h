@@ -29,6 +29,8 @@ struct TPlotOutcome {
         Plotted,    // plotted and deleted
         NotDeleted, // plotted, but it could not be deleted
         Changed,    // plotted, but it was written to meanwhile: it stays, to be plotted anew
+        TakenOver,  // plotted, but another AutoPlot took the claim meanwhile (this one stood
+                    // still too long): the file is left to that one
         Cut,        // Varko is ending while the converter goes on: it stays
     };
     What what = What::NotStarted;

@@ -375,6 +375,7 @@ bool TAutoPlot::PlotClaimed(TArrivalPlot& plot)
         break;
     case TPlotOutcome::What::Plotted:
     case TPlotOutcome::What::Changed:
+    case TPlotOutcome::What::TakenOver:
     case TPlotOutcome::What::Cut:
         break;
     }

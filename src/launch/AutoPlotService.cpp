@@ -199,6 +199,10 @@ void TAutoPlotService::Tick()
             priority = Notice;
             what = "written to while plotted: kept, to be plotted anew";
             break;
+        case TPlotOutcome::What::TakenOver:
+            priority = Notice;
+            what = "plotted, but another AutoPlot took it over meanwhile: left to it";
+            break;
         case TPlotOutcome::What::Failed:
             what = "not plotted: kept";
             queue_.SetAside(file);

@@ -1,6 +1,7 @@
 // Claims of arriving files, on the local file system: one holder at a time, also when many
 // race for one file or for one stale claim; a dead holder's claim taken over (at once on this
 // machine, after six unchanged ticks from another); what dead holders leave cleared away.
+#include "launch/ArrivalPlot.h"
 #include "launch/AutoPlot.h"
 #include "launch/AutoPlotClaim.h"
 
@@ -23,6 +24,12 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr auto StaleAfter = 30s;
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // A process id that no process has now.
 std::int64_t DeadProcessId()
@@ -48,6 +55,7 @@ private slots:
     void aKeptClaimIsOnlyDeletedOnceMore();
     void aClaimHandedToTheConverterLastsAsLongAsIt();
     void theSweepClearsWhatDeadHoldersLeft();
+    void aHolderThatLostItsClaimLeavesTheFile();
 
 private:
     std::string Directory() const { return dir_->path().toStdString() + "/"; }
@@ -305,6 +313,26 @@ void AutoPlotClaimTest::theSweepClearsWhatDeadHoldersLeft()
     taken->Release();
     live->Release();
     QCOMPARE(Names(), std::set<std::string>({"failed.plt", "guarded.plt"}));
+}
+
+void AutoPlotClaimTest::aHolderThatLostItsClaimLeavesTheFile()
+{
+    // While the converter runs, another AutoPlot takes the claim over (this one stood still for
+    // six ticks): the plot is done, but the file is the other one's now, and stays.
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(Directory() + "state"));
+    const TArrival file = Plot("a.plt");
+    TClaimWatch watch(StaleAfter);
+    std::optional<TArrivalPlot> plot = TArrivalPlot::Claim(Directory(), file, watch);
+    QVERIFY(plot);
+    const std::string claim = ClaimPathOf(Directory(), "a.plt");
+    TClaimRecord other = Holder(TClaim::Self().pid, file, "plotter-2/boot/4026531836");
+    const std::string taken = Directory() + "taken";
+    std::ofstream(taken) << other.Text();
+    const TPlotOutcome outcome = plot->Plot({"/bin/sh", {"-c", "cp \"$0\" \"$1\"", taken, claim}}, 1, &DeleteFromDisk);
+    QCOMPARE(outcome.what, TPlotOutcome::What::TakenOver);
+    QVERIFY(fs::exists(Directory() + "a.plt"));
+    QCOMPARE(TClaimRecord::Parse(ReadAll(claim)).machine, other.machine);
+    qunsetenv("XDG_STATE_HOME");
 }
 
 QTEST_GUILESS_MAIN(AutoPlotClaimTest)
