@@ -3,7 +3,6 @@
 #include "browser/Browser.h"
 #include "browser/DirList.h"
 #include "config/FilePath.h"
-#include "config/VarkoIni.h"
 #include "core/Commands.h"
 #include "core/Settings.h"
 #include "dialogs/AutoPlotParameters.h"
@@ -21,8 +20,6 @@
 #include "platform/Quit.h"
 #include "platform/Window.h"
 #include "resources/Ready.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <filesystem>

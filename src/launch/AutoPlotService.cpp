@@ -134,7 +134,12 @@ TAutoPlotService::TAutoPlotService(TServiceSetup setup, std::FILE* journal)
 
 void TAutoPlotService::Journal(int priority, const std::string& line)
 {
-    std::fprintf(journal_, "<%d>%s\n", priority, line.c_str());
+    // One line whatever a name holds: the journal takes each line for an entry of its own.
+    std::string oneLine = line;
+    for (char& c : oneLine)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = '?';
+    std::fprintf(journal_, "<%d>%s\n", priority, oneLine.c_str());
     std::fflush(journal_);
 }
 
