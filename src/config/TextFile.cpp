@@ -589,6 +589,10 @@ int TTextFile::ReadLine(std::string& out, std::size_t maxChars, bool toNextLine)
 
     if (const auto nul = taken.find('\0'); nul != std::string_view::npos)
         taken = taken.substr(0, nul);
+    // A CR of its own ends the value as the writer ends it there: what is read writes back
+    // as it was read.
+    if (const auto cr = taken.find('\r'); cr != std::string_view::npos)
+        taken = taken.substr(0, cr);
     out.assign(taken);
     return 0;
 }

@@ -66,8 +66,8 @@ public:
     // Reads at most `maxChars` characters of the current line into `out` (emptied first);
     // with `toNextLine` the rest of the line is skipped and the next read starts on the next
     // line, otherwise the position stays just after the characters taken. The text ends at
-    // the first NUL byte, as a NUL-terminated buffer would, and a cut never splits a UTF-8
-    // sequence.
+    // the first NUL byte, as a NUL-terminated buffer would, and at the first CR, as Write
+    // ends it there; a cut never splits a UTF-8 sequence.
     int ReadLine(std::string& out, std::size_t maxChars, bool toNextLine);
     int Erase();
     int Rename(const std::string& newName); // replaces an existing file of that name
