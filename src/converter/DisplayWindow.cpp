@@ -35,7 +35,7 @@ DisplayWindow::DisplayWindow(Picture picture, const Switches& switches, const st
                              std::chrono::steady_clock::time_point started, QWidget* parent)
     : QWidget(parent), picture_(std::move(picture)), switches_(switches), started_(started)
 {
-    style_ = ResolveStyle(picture_, switches_, false, 96);
+    style_ = ResolveStyle(picture_, RenderOptionsFrom(switches_).pens, false, 96);
     timing_ = std::getenv("RASTREXW_TIMING") != nullptr;
     setWindowTitle(QString::fromStdString("rastrexw - " + file));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -69,7 +69,7 @@ void DisplayWindow::ShowPage(int index)
         return;
     page_ = std::clamp(index, 0, int(picture_.pages.size()) - 1);
     // The window shows the picture as a page device places it, without window or tiles.
-    Switches placing = switches_;
+    PlaceOptions placing = RenderOptionsFrom(switches_).place;
     placing.tilesX = placing.tilesY = 1;
     placing.window = false;
     placing.scale = ScaleFit::None;
@@ -296,11 +296,12 @@ std::string PrintPicture(const Picture& picture, const Switches& s, const std::s
     printer.setCopyCount(std::max(1, s.copies));
 
     const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Inch);
-    const auto sheets = Sheets(picture, s, PageMode::Paper, 1, paper.width(), paper.height());
+    const RenderOptions options = RenderOptionsFrom(s);
+    const auto sheets = Sheets(picture, options, PageMode::Paper, 1, paper.width(), paper.height());
     if (sheets.empty())
         return "the plot file holds no picture";
     const double dpi = printer.resolution();
-    Style style = ResolveStyle(picture, s, false, dpi);
+    Style style = ResolveStyle(picture, options.pens, false, dpi);
     style.minWidthPx = 0;
     // A queue without a driver of its own starts in grey: the plot says whether it is in colour.
     printer.setColorMode(UsesColour(picture, style) ? QPrinter::Color : QPrinter::GrayScale);

@@ -21,7 +21,7 @@ struct UiModule {
     std::string (*display)(Picture&& picture, const Switches& switches, const std::string& file,
                    std::chrono::steady_clock::time_point started) = nullptr;
     std::string (*print)(const Picture& picture, const Switches& switches, const std::string& file) = nullptr;
-    std::string (*pdf)(const Picture& picture, const Switches& switches, Output& out, double dpi) = nullptr;
+    std::string (*pdf)(const Picture& picture, const RenderOptions& options, Output& out, double dpi) = nullptr;
     // A message box with the reason a conversion of `file` failed; returns once it is answered.
     void (*failure)(const std::string& file, const std::string& text) = nullptr;
     const Painting* painting = nullptr;
@@ -29,7 +29,7 @@ struct UiModule {
 };
 
 // The program and the module come from one build; a module of another is refused.
-constexpr int UiModuleVersion = 3;
+constexpr int UiModuleVersion = 4;
 constexpr const char* UiModuleName = "rastrexw-qt"; // rastrexw-qt.so, rastrexw-qt.dll
 constexpr const char* UiModuleEntry = "rastrexw_ui_module";
 

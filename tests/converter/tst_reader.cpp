@@ -292,7 +292,7 @@ void ReaderTest::palette()
     QCOMPARE(int(three[2].pen), red); // the colour it had before, its pen again
     QCOMPARE(r.picture.pens.colour[blue], (Rgb{0, 0, 255}));
     QCOMPARE(int(r.picture.pens.filePen[blue]), 2);
-    const Style style = ResolveStyle(r.picture, ParseSwitches("/FV%/COKG").switches, false, 300);
+    const Style style = ResolveStyle(r.picture, RenderOptionsFrom(ParseSwitches("/FV%/COKG").switches).pens, false, 300);
     QCOMPARE(style.pens[blue].colour, style.pens[red].colour);
     QCOMPARE(style.pens[red].colour, (Rgb{0, 176, 0}));
 
