@@ -17,6 +17,9 @@ char Upper(unsigned char c)
     return char(c >= 'a' ? c - 32 : c);
 }
 
+// Whole numbers below this are read as integers (FastDigits in Feed).
+constexpr std::uint64_t FastDigitsBelow = 900000000000000;
+
 } // namespace
 
 void Lexer::Begin(int mnemonic)
@@ -307,6 +310,22 @@ void Lexer::Feed(const char* data, std::size_t size)
     while (p < end && !s_.stopped) {
         // Long runs stay in this loop: the digits of numbers, binary data, the text of a label.
         if (mode_ == Mode::Params) {
+            // The digits of a whole number are gathered as an integer, which is what adding
+            // them one by one in a double gives below 2^53 (and far beyond any plot's numbers).
+            if (p < end && *p >= '0' && *p <= '9' && !numberFrac_ &&
+                (!numberOpen_ || numberValue_ < FastDigitsBelow)) {
+                std::uint64_t value = numberOpen_ ? std::uint64_t(numberValue_) : 0;
+                while (p < end && *p >= '0' && *p <= '9' && value < FastDigitsBelow)
+                    value = value * 10 + unsigned(*p++ - '0');
+                if (!numberOpen_) {
+                    numberOpen_ = true;
+                    numberNeg_ = false;
+                    numberFrac_ = false;
+                    fracScale_ = 1;
+                }
+                numberDigits_ = true;
+                numberValue_ = double(value);
+            }
             while (p < end && *p >= '0' && *p <= '9')
                 Digit(*p++);
             if (p < end)
