@@ -158,12 +158,17 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
     if (job.height <= 0 || job.width <= 0 || job.bandHeight <= 0)
         return false;
     int threads = job.threads > 0 ? job.threads : DefaultRenderThreads();
-    // Rows of the threads' own are held by every thread at once: on a wide page they get
-    // fewer, so that all of them together stay within a budget. Band numbers are kept in 16 bits.
-    constexpr double OwnRowsBudget = 2 << 20; // bytes
+    // Rows of the threads' own are held by every thread at once: a thread takes at most 2 MB,
+    // and all of them together 8 MB, so that on a wide page or on many cores the bands get
+    // fewer rows. Tall bands cost less: a primitive is looked at, and each of its segments set
+    // up, once in every band it reaches. What the toolkit paints comes out a little different
+    // where a band begins elsewhere, so a page it paints keeps the bands it always had (2 MB in
+    // all). Band numbers are kept in 16 bits.
+    const double threadRows = 2 << 20, allRows = job.painting ? 2 << 20 : 8 << 20; // bytes
     int bandHeight = job.bandHeight;
     if (!job.prepare)
-        bandHeight = std::clamp(int(OwnRowsBudget / (4.0 * job.width * threads)), std::min(4, bandHeight), bandHeight);
+        bandHeight = std::clamp(int(std::min(threadRows, allRows / threads) / (4.0 * job.width)),
+                                std::min(4, bandHeight), bandHeight);
     // A short strip (a pan's) is shared by the threads in bands of fewer rows.
     bandHeight = std::clamp(job.height / (2 * threads), 1, bandHeight);
     bandHeight = std::max(bandHeight, (job.height + 65534) / 65535);

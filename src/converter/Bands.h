@@ -27,7 +27,7 @@ struct RasterJob {
     Transform toDevice; // plotter units to pixels of the whole page
     double pixelsPerMm = 300 / 25.4;
     int width = 0, height = 0;
-    int bandHeight = 16;
+    int bandHeight = 16; // at most; the threads' own rows take fewer on a wide page
     int threads = 0; // 0: DefaultRenderThreads()
     bool boxWindow = false;
     double boxX = 0, boxY = 0, boxW = 0, boxH = 0; // pixels

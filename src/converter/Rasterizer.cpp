@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 namespace rastrex {
 namespace {
@@ -111,41 +114,150 @@ inline void InkPixels(const Inker<Antialias, Multiply>& ink, const RowSteps& k, 
 }
 
 #if defined(__SSE2__)
+// Four pixels from `at`, whose distances along the segment from A and from B and across it are
+// the lanes of fromA, fromB and across.
+template <bool Antialias>
+inline void InkFour(const Inker<Antialias, false>& ink, const RowSteps& k, std::uint32_t* at, __m128 fromA,
+                    __m128 fromB, __m128 across)
+{
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 past = _mm_max_ps(_mm_max_ps(_mm_sub_ps(zero, fromA), fromB), zero);
+    const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(past, past), _mm_mul_ps(across, across)));
+    const __m128 cover = Antialias
+                             ? _mm_min_ps(_mm_max_ps(_mm_sub_ps(_mm_set1_ps(ink.edge), d), zero), _mm_set1_ps(1.0f))
+                             : _mm_and_ps(_mm_cmple_ps(d, _mm_set1_ps(ink.r)), _mm_set1_ps(1.0f));
+    const __m128i a32 = _mm_cvttps_epi32(_mm_mul_ps(cover, _mm_set1_ps(256.0f)));
+    // Each pixel's ink spread over its four channels, as 16-bit lanes.
+    const __m128i a16 = _mm_packs_epi32(a32, a32);
+    const __m128i pairs = _mm_unpacklo_epi16(a16, a16);
+    const __m128i aLo = _mm_unpacklo_epi32(pairs, pairs), aHi = _mm_unpackhi_epi32(pairs, pairs);
+    __m128i* px128 = reinterpret_cast<__m128i*>(at);
+    const __m128i px = _mm_loadu_si128(px128), none = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+    const __m128i lo = _mm_unpacklo_epi8(px, none), hi = _mm_unpackhi_epi8(px, none);
+    // (ink a + pixel (256 - a)) / 256 per channel, as the single pixels are blended.
+    const __m128i outLo =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(k.solid, aLo), _mm_mullo_epi16(lo, _mm_sub_epi16(full, aLo))), 8);
+    const __m128i outHi =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(k.solid, aHi), _mm_mullo_epi16(hi, _mm_sub_epi16(full, aHi))), 8);
+    _mm_storeu_si128(px128, _mm_packus_epi16(outLo, outHi));
+}
+
 // `steps` runs of four pixels from x0: the same number on every row of a segment, so that the
 // loop's end is foreseen (a missed guess costs more than the pixels of a thin line).
 template <bool Antialias>
 inline void InkQuads(const Inker<Antialias, false>& ink, const RowSteps& k, std::uint32_t* row, int steps, float a0,
                      float b0, float s0)
 {
-    const __m128 zero = _mm_setzero_ps();
     __m128 fromA = _mm_add_ps(_mm_set1_ps(a0), k.laneA);
     __m128 fromB = _mm_add_ps(_mm_set1_ps(b0), k.laneA);
     __m128 across = _mm_add_ps(_mm_set1_ps(s0), k.laneS);
     for (int q = 0; q < steps; ++q) {
-        const __m128 past = _mm_max_ps(_mm_max_ps(_mm_sub_ps(zero, fromA), fromB), zero);
-        const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(past, past), _mm_mul_ps(across, across)));
-        const __m128 cover = Antialias
-                                 ? _mm_min_ps(_mm_max_ps(_mm_sub_ps(_mm_set1_ps(ink.edge), d), zero), _mm_set1_ps(1.0f))
-                                 : _mm_and_ps(_mm_cmple_ps(d, _mm_set1_ps(ink.r)), _mm_set1_ps(1.0f));
-        const __m128i a32 = _mm_cvttps_epi32(_mm_mul_ps(cover, _mm_set1_ps(256.0f)));
-        // Each pixel's ink spread over its four channels, as 16-bit lanes.
-        const __m128i a16 = _mm_packs_epi32(a32, a32);
-        const __m128i pairs = _mm_unpacklo_epi16(a16, a16);
-        const __m128i aLo = _mm_unpacklo_epi32(pairs, pairs), aHi = _mm_unpackhi_epi32(pairs, pairs);
-        __m128i* at = reinterpret_cast<__m128i*>(row + 4 * q);
-        const __m128i px = _mm_loadu_si128(at), none = _mm_setzero_si128(), full = _mm_set1_epi16(256);
-        const __m128i lo = _mm_unpacklo_epi8(px, none), hi = _mm_unpackhi_epi8(px, none);
-        // (ink a + pixel (256 - a)) / 256 per channel, as the single pixels are blended.
-        const __m128i outLo = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(k.solid, aLo), _mm_mullo_epi16(lo, _mm_sub_epi16(full, aLo))), 8);
-        const __m128i outHi = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(k.solid, aHi), _mm_mullo_epi16(hi, _mm_sub_epi16(full, aHi))), 8);
-        _mm_storeu_si128(at, _mm_packus_epi16(outLo, outHi));
+        InkFour(ink, k, row + 4 * q, fromA, fromB, across);
         fromA = _mm_add_ps(fromA, k.quadA);
         fromB = _mm_add_ps(fromB, k.quadA);
         across = _mm_add_ps(across, k.quadS);
     }
 }
+
+// The rows of a segment as SegmentRows sets them up, for the wide loop.
+struct QuadRows {
+    double ax, ay, slope, half, left, right, alongX, alongY, acrossX, acrossY, len;
+    int y0, y1, width, stride, quads;
+    std::uint32_t* bits;
+};
+
+// The first pixel of a row whose centre lies in its range, moved left where the steps would
+// pass the right edge (the pixels it adds are beyond the capsule), and the distances there.
+inline std::uint32_t* RowStart(const QuadRows& w, int y, float& a0, float& b0, float& s0)
+{
+    const double ra = y + 0.5 - w.ay, mid = w.ax + ra * w.slope;
+    const double lo = std::clamp(mid - w.half, w.left, w.right);
+    const int x0 = std::clamp(CeilInt(lo - 0.5), 0, w.width - 4 * w.quads);
+    const double rx = x0 + 0.5 - w.ax, along = rx * w.alongX + ra * w.alongY;
+    a0 = float(along);
+    b0 = float(along - w.len);
+    s0 = float(rx * w.acrossX - ra * w.acrossY);
+    return w.bits + std::ptrdiff_t(y) * w.stride + x0;
+}
+
+template <bool Antialias>
+void InkRows(const Inker<Antialias, false>& ink, const RowSteps& k, const QuadRows& w)
+{
+    for (int y = w.y0; y <= w.y1; ++y) {
+        float a0, b0, s0;
+        std::uint32_t* row = RowStart(w, y, a0, b0, s0);
+        InkQuads(ink, k, row, w.quads, a0, b0, s0);
+    }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define RASTREX_WIDE_ROWS 1
+
+bool HasAvx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+__attribute__((target("avx2"))) inline __m256 Both(__m128 lo, __m128 hi)
+{
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
+}
+
+// The next two runs: the upper four plus a step, and that plus a step again.
+__attribute__((target("avx2"))) inline __m256 NextRuns(__m256 v, __m256 step, __m256 upper)
+{
+    return _mm256_add_ps(_mm256_add_ps(_mm256_permute2f128_ps(v, v, 0x11), step), upper);
+}
+
+// Two runs of four in one register, stepped as InkQuads steps them one after the other (the
+// upper four are the lower four plus a step, and each pair moves on by adding a step twice),
+// so that every pixel gets the very same distance, ink and blend as four at a time.
+template <bool Antialias>
+__attribute__((target("avx2"))) void InkRowsWide(const Inker<Antialias, false>& ink, const RowSteps& k,
+                                                 const QuadRows& w)
+{
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(256.0f);
+    const __m256 edge = _mm256_set1_ps(ink.edge), radius = _mm256_set1_ps(ink.r);
+    const __m256 stepA = Both(k.quadA, k.quadA), stepS = Both(k.quadS, k.quadS);
+    const __m256 upperA = Both(_mm_setzero_ps(), k.quadA), upperS = Both(_mm_setzero_ps(), k.quadS);
+    const __m256i solid = _mm256_inserti128_si256(_mm256_castsi128_si256(k.solid), k.solid, 1);
+    const __m256i full = _mm256_set1_epi16(256), none = _mm256_setzero_si256();
+    for (int y = w.y0; y <= w.y1; ++y) {
+        float a0, b0, s0;
+        std::uint32_t* row = RowStart(w, y, a0, b0, s0);
+        const __m128 loA = _mm_add_ps(_mm_set1_ps(a0), k.laneA), loB = _mm_add_ps(_mm_set1_ps(b0), k.laneA);
+        const __m128 loS = _mm_add_ps(_mm_set1_ps(s0), k.laneS);
+        __m256 fromA = Both(loA, _mm_add_ps(loA, k.quadA)), fromB = Both(loB, _mm_add_ps(loB, k.quadA));
+        __m256 across = Both(loS, _mm_add_ps(loS, k.quadS));
+        int q = 0;
+        for (; q + 1 < w.quads; q += 2) {
+            const __m256 past = _mm256_max_ps(_mm256_max_ps(_mm256_sub_ps(zero, fromA), fromB), zero);
+            const __m256 d = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(past, past), _mm256_mul_ps(across, across)));
+            const __m256 cover = Antialias ? _mm256_min_ps(_mm256_max_ps(_mm256_sub_ps(edge, d), zero), one)
+                                           : _mm256_and_ps(_mm256_cmp_ps(d, radius, _CMP_LE_OS), one);
+            const __m256i a32 = _mm256_cvttps_epi32(_mm256_mul_ps(cover, scale));
+            const __m256i a16 = _mm256_packs_epi32(a32, a32);
+            const __m256i pairs = _mm256_unpacklo_epi16(a16, a16);
+            const __m256i aLo = _mm256_unpacklo_epi32(pairs, pairs), aHi = _mm256_unpackhi_epi32(pairs, pairs);
+            __m256i* at = reinterpret_cast<__m256i*>(row + 4 * q);
+            const __m256i px = _mm256_loadu_si256(at);
+            const __m256i lo = _mm256_unpacklo_epi8(px, none), hi = _mm256_unpackhi_epi8(px, none);
+            const __m256i outLo = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(solid, aLo), _mm256_mullo_epi16(lo, _mm256_sub_epi16(full, aLo))), 8);
+            const __m256i outHi = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(solid, aHi), _mm256_mullo_epi16(hi, _mm256_sub_epi16(full, aHi))), 8);
+            _mm256_storeu_si256(at, _mm256_packus_epi16(outLo, outHi));
+            fromA = NextRuns(fromA, stepA, upperA);
+            fromB = NextRuns(fromB, stepA, upperA);
+            across = NextRuns(across, stepS, upperS);
+        }
+        if (q < w.quads)
+            InkFour(ink, k, row + 4 * q, _mm256_castps256_ps128(fromA), _mm256_castps256_ps128(fromB),
+                    _mm256_castps256_ps128(across));
+    }
+}
+#endif
 #endif
 
 // A segment as a capsule of radius r, walked row by row so that the pixels of a step lie side
@@ -181,19 +293,19 @@ void SegmentRows(const DirectTarget& t, double ax, double ay, double bx, double 
     const int most = int(std::min(2 * half, right - left)) + 1;
 #if defined(__SSE2__)
     const int quads = (most + 3) / 4;
-    if (!Multiply && 4 * quads <= width) {
-        for (int y = y0; y <= y1; ++y) {
-            const double ra = y + 0.5 - ay, mid = ax + ra * slope;
-            // The first pixel whose centre lies in the row's range, moved left where the steps
-            // would pass the right edge (the pixels it adds are beyond the capsule).
-            const double lo = std::clamp(mid - half, left, right);
-            const int x0 = std::clamp(CeilInt(lo - 0.5), 0, width - 4 * quads);
-            const double rx = x0 + 0.5 - ax, along = rx * alongX + ra * alongY;
-            if constexpr (!Multiply)
-                InkQuads(ink, steps, bits + std::ptrdiff_t(y) * stride + x0, quads, float(along), float(along - len),
-                         float(rx * acrossX - ra * acrossY));
+    if constexpr (!Multiply) {
+        if (4 * quads <= width) {
+            const QuadRows rows{ax, ay, slope, half, left, right, alongX, alongY, acrossX, acrossY, len,
+                                y0, y1, width, stride, quads, bits};
+#if defined(RASTREX_WIDE_ROWS)
+            if (quads > 1 && HasAvx2()) {
+                InkRowsWide(ink, steps, rows);
+                return;
+            }
+#endif
+            InkRows(ink, steps, rows);
+            return;
         }
-        return;
     }
 #endif
     (void)most;

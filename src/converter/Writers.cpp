@@ -97,6 +97,8 @@ std::string PrepareRaster(const Sheet& sheet, const Style& style, double dpiX, d
         job.painting = FindPainting(why);
         if (!job.painting)
             return why;
+    } else {
+        job.bandHeight = 128; // the rasteriser's own bands: as tall as the threads' budget allows
     }
     return {};
 }
