@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -39,65 +40,12 @@ struct BandSpan {
     std::uint16_t first = 1, last = 0;
 };
 
-// The primitives that begin in each band, in the picture's order: the bands' lists one after
-// the other, and where each band's begins (four bytes a primitive, however many bands it
-// crosses).
-struct FirstBands {
-    std::vector<std::uint32_t> start; // bands + 1
-    std::vector<std::uint32_t> items;
-
-    void Build(const std::vector<BandSpan>& reach, int bands)
-    {
-        start.assign(std::size_t(bands) + 1, 0);
-        for (const BandSpan& r : reach)
-            if (r.first <= r.last)
-                ++start[std::size_t(r.first) + 1];
-        for (int b = 0; b < bands; ++b)
-            start[std::size_t(b) + 1] += start[std::size_t(b)];
-        items.resize(start.back());
-        std::vector<std::uint32_t> at(start.begin(), start.end() - 1);
-        for (std::size_t i = 0; i < reach.size(); ++i)
-            if (reach[i].first <= reach[i].last)
-                items[at[reach[i].first]++] = std::uint32_t(i);
-    }
-};
-
-// The primitives that reach a band, in the picture's order, as one thread walks down the bands:
-// those of the band before that still reach this one, and those that begin in the bands since.
-class Reaching {
-public:
-    std::span<const std::uint32_t> At(int b, const std::vector<BandSpan>& reach, const FirstBands& firsts)
-    {
-        if (b < last_) { // a thread's bands only go down the page; anew otherwise
-            active_.clear();
-            last_ = -1;
-        }
-        kept_.clear();
-        for (const std::uint32_t i : active_)
-            if (reach[i].last >= b)
-                kept_.push_back(i);
-        added_.assign(firsts.items.begin() + firsts.start[std::size_t(last_ + 1)],
-                      firsts.items.begin() + firsts.start[std::size_t(b) + 1]);
-        if (b - last_ > 1)
-            std::sort(added_.begin(), added_.end());
-        active_.resize(kept_.size() + added_.size());
-        std::merge(kept_.begin(), kept_.end(), added_.begin(), added_.end(), active_.begin());
-        // What began in the bands before this one and ends before it does not reach it.
-        if (b - last_ > 1)
-            active_.erase(std::remove_if(active_.begin(), active_.end(), [&](std::uint32_t i) { return reach[i].last < b; }),
-                          active_.end());
-        last_ = b;
-        return active_;
-    }
-
-private:
-    int last_ = -1;
-    std::vector<std::uint32_t> active_, kept_, added_;
-};
-
-// Paints `primitives` (those that reach the band, in the picture's order) into the band's
-// rows: solid strokes here, runs of the others through the job's Painting.
-void PaintBand(const RasterJob& job, std::span<const std::uint32_t> primitives, const Pixels& rows, int y0)
+// Paints the primitives that reach band `b` into its rows, in the picture's order: solid
+// strokes here, runs of the others through the job's Painting. (Lists of the primitives of
+// each band would cost four bytes for every band a primitive crosses, and more for every
+// thread that carried them from band to band; looking at each primitive's bands costs little
+// beside drawing, and less the taller the bands are.)
+void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, int b, const Pixels& rows, int y0)
 {
     const Page& page = *job.page;
     const Style& style = *job.style;
@@ -114,10 +62,13 @@ void PaintBand(const RasterJob& job, std::span<const std::uint32_t> primitives, 
         run.clear();
         ClearWideRegisters();
     };
-    for (const std::uint32_t i : primitives) {
+    const std::size_t n = page.primitives.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (reach[i].first > b || reach[i].last < b)
+            continue;
         const Primitive& prim = page.primitives[i];
         if (!DrawnDirectly(prim)) {
-            run.push_back(i);
+            run.push_back(std::uint32_t(i));
             if (run.size() >= 4096)
                 flush();
             continue;
@@ -231,22 +182,25 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
 
     threads = std::min(threads, bands);
     std::latch reached(threads); // every primitive's bands are known
-    std::latch listed(threads);  // and the primitives that begin in each band
-    FirstBands firsts;
-    std::atomic<bool> builder{true};
 
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point& t) {
+        const Clock::time_point now = Clock::now();
+        const double s = std::chrono::duration<double>(now - t).count();
+        t = now;
+        return s;
+    };
     auto worker = [&] {
+        RasterTimes spent;
+        Clock::time_point t = Clock::now();
         // First the bands of the primitives, a chunk at a time, shared by all threads.
         constexpr std::size_t Chunk = 4096;
         for (std::size_t from; (from = nextChunk.fetch_add(Chunk)) < n;)
             for (std::size_t i = from; i < std::min(n, from + Chunk); ++i)
                 reach[i] = bandsOf(i);
         reached.arrive_and_wait();
-        if (builder.exchange(false))
-            firsts.Build(reach, bands);
-        listed.arrive_and_wait();
+        spent.placing += since(t);
         std::vector<std::uint32_t> own;  // rows of this thread's bands, when the caller gives none
-        Reaching reaching;
         while (!stop) {
             const int b = next++;
             if (b >= bands)
@@ -256,6 +210,7 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
                 std::unique_lock lock(mutex);
                 writable.wait(lock, [&] { return b < written + ahead || stop; });
             }
+            spent.waiting += since(t);
             const int y0 = b * bandHeight;
             const int rowCount = std::min(bandHeight, job.height - y0);
             Pixels rows;
@@ -267,18 +222,27 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
             }
             for (int y = 0; y < rows.height; ++y)
                 std::fill_n(rows.Row(y), rows.width, 0xFFFFFFFFu);
-            PaintBand(job, reaching.At(b, reach, firsts), rows, y0);
+            PaintBand(job, reach, b, rows, y0);
             if (job.style->reverse)
                 for (int y = 0; y < rows.height; ++y)
                     for (std::uint32_t& px : std::span<std::uint32_t>(rows.Row(y), std::size_t(rows.width)))
                         px ^= 0x00FFFFFFu;
+            spent.painting += since(t);
             std::string bytes = band ? band(rows, y0) : std::string();
+            spent.encoding += since(t);
             {
                 std::lock_guard lock(mutex);
                 results[std::size_t(b)] = std::move(bytes);
                 ready[std::size_t(b)] = 1;
             }
             done.notify_one();
+        }
+        if (job.times) {
+            std::lock_guard lock(mutex);
+            job.times->placing += spent.placing;
+            job.times->painting += spent.painting;
+            job.times->encoding += spent.encoding;
+            job.times->waiting += spent.waiting;
         }
     };
 

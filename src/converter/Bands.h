@@ -15,6 +15,13 @@
 
 namespace rastrex {
 
+// Where a raster job's time went, in seconds of its threads' time added up: finding the bands
+// each primitive reaches, painting the bands (clearing, rasterising and blending), what the
+// band function does with them (encoding), and waiting for the writer to catch up.
+struct RasterTimes {
+    double placing = 0, painting = 0, encoding = 0, waiting = 0;
+};
+
 // Paints a page of width x height pixels in bands of `bandHeight` rows on every core. For each
 // band, in any order and on any thread, `band` is called with the band's rows and its first
 // row; what it returns is handed to `write` in band order on the calling thread. `prepare`,
@@ -35,6 +42,7 @@ struct RasterJob {
     // The bounds of each primitive (with its rings), when the caller keeps them: the bands are
     // then found from four corners instead of every point.
     const std::vector<Bounds>* primitiveBounds = nullptr;
+    RasterTimes* times = nullptr; // when given, the threads' times are added to it
 };
 
 // The bounds of each primitive of a page, a fill with its rings; for RasterJob.

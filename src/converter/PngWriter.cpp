@@ -74,13 +74,15 @@ std::string PngBand(const Pixels& image, bool last)
 
 } // namespace
 
-std::string WritePng(const Sheet& sheet, const Style& style, double dpi, Output& out, bool boxWindow, int threads)
+std::string WritePng(const Sheet& sheet, const Style& style, double dpi, Output& out, bool boxWindow, int threads,
+                     RasterTimes* times)
 {
     RasterJob job;
     const std::string error = PrepareRaster(sheet, style, dpi, dpi, boxWindow, job);
     if (!error.empty())
         return error;
     job.threads = threads;
+    job.times = times;
     std::string head("\x89PNG\r\n\x1a\n", 8);
     std::string ihdr;
     Put32(ihdr, std::uint32_t(job.width));

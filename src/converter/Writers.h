@@ -52,8 +52,9 @@ std::string WritePcl(const std::vector<Sheet>& sheets, const Picture& picture, c
 // PCX of one sheet: 24-bit colour, four planes with "`", one bit with "~".
 std::string WritePcx(const Sheet& sheet, const Picture& picture, const RenderOptions& s, Output& out);
 // PNG of one sheet, rendered in bands on every core and compressed in parallel.
+// `times`, when given, gets where the threads' time went.
 std::string WritePng(const Sheet& sheet, const Style& style, double dpi, Output& out, bool boxWindow = false,
-                     int threads = 0);
+                     int threads = 0, RasterTimes* times = nullptr);
 // SVG of one sheet.
 std::string WriteSvg(const Sheet& sheet, const Style& style, Output& out);
 
