@@ -1,6 +1,7 @@
 #include "converter/Rasterizer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -193,10 +194,14 @@ void InkRows(const Inker<Antialias, false>& ink, const RowSteps& k, const QuadRo
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define RASTREX_WIDE_ROWS 1
 
+std::atomic<int> g_wideRows{-1}; // -1: the processor not asked yet
+
 bool HasAvx2()
 {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
+    int wide = g_wideRows.load(std::memory_order_relaxed);
+    if (wide < 0)
+        g_wideRows = wide = __builtin_cpu_supports("avx2") ? 1 : 0;
+    return wide != 0;
 }
 
 __attribute__((target("avx2"))) inline __m256 Both(__m128 lo, __m128 hi)
@@ -348,6 +353,17 @@ void ClearWideRegisters()
     static const bool avx = __builtin_cpu_supports("avx");
     if (avx)
         asm volatile("vzeroupper" ::: "memory");
+#endif
+}
+
+bool UseWideRows(bool wanted)
+{
+#if defined(RASTREX_WIDE_ROWS)
+    g_wideRows = wanted && __builtin_cpu_supports("avx2") ? 1 : 0;
+    return g_wideRows != 0;
+#else
+    (void)wanted;
+    return false;
 #endif
 }
 

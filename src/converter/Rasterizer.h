@@ -40,6 +40,10 @@ inline bool DrawnDirectly(const Primitive& prim)
 void DrawPolyline(const Pixels& target, const PointF* points, std::uint32_t count, const Transform& toPixels,
                   double r, Rgb colour, bool translucent, bool antialias);
 
+// Whether the rasteriser inks eight pixels at a time where the processor has AVX2 (it does
+// unless told otherwise); the pixels are the same either way. Returns whether it now does.
+bool UseWideRows(bool wanted);
+
 // Qt's own pixel loops may leave the wide vector registers dirty, which slows every SSE
 // instruction after them; the rasteriser's callers clear them after the toolkit has painted.
 void ClearWideRegisters();
