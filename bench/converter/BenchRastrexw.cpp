@@ -310,6 +310,26 @@ int main(int argc, char** argv)
     if (one.status || all.status)
         std::printf("  rastrexw failed (status %d)\n", one.status ? one.status : all.status);
 
+    // A gigabyte of one command: pen-up pairs, read in pieces as a file is (before this
+    // process reads anything else, so that its peak memory is the reader's).
+    {
+        std::string chunk;
+        while (chunk.size() < (1u << 20))
+            chunk += "1234,5678,";
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        const auto start = Clock::now();
+        rastrex::HpglReader reader;
+        reader.Feed("IN;SP1;PA0,0;PD1,1;PU", 22);
+        for (std::size_t fed = 0; fed < (std::size_t(1) << 30); fed += chunk.size())
+            reader.Feed(chunk.data(), chunk.size());
+        const rastrex::ReadResult r = reader.Finish();
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        std::printf("1 GiB of one command: %.2f s, %s, peak memory of this process %.1f MB\n", Seconds(start),
+                    r.error.empty() ? "read" : r.error.c_str(), after.ru_maxrss / 1024.0);
+    }
+
     // Where one thread's time goes, in this process: the reader (curves are flattened into
     // points as they are read), then the raster job's own figures.
     {
@@ -397,25 +417,6 @@ int main(int argc, char** argv)
                     "primitives, display list %.1f MB\n",
                     p == &plot ? "benchmark file" : "ten-times file", parse.Text("s").c_str(), p->mb / parse.Median(),
                     points, primitives, listMb);
-    }
-
-    // A gigabyte of one command: pen-up pairs, read in pieces as a file is.
-    {
-        std::string chunk;
-        while (chunk.size() < (1u << 20))
-            chunk += "1234,5678,";
-        rusage before{};
-        getrusage(RUSAGE_SELF, &before);
-        const auto start = Clock::now();
-        rastrex::HpglReader reader;
-        reader.Feed("IN;SP1;PA0,0;PD1,1;PU", 22);
-        for (std::size_t fed = 0; fed < (std::size_t(1) << 30); fed += chunk.size())
-            reader.Feed(chunk.data(), chunk.size());
-        const rastrex::ReadResult r = reader.Finish();
-        rusage after{};
-        getrusage(RUSAGE_SELF, &after);
-        std::printf("1 GiB of one command: %.2f s, %s, peak memory of this process %.1f MB\n", Seconds(start),
-                    r.error.empty() ? "read" : r.error.c_str(), after.ru_maxrss / 1024.0);
     }
 
     // The display: the program's own first paint (from its start, reading and the toolkit

@@ -33,8 +33,8 @@ std::string PngBand(const Pixels& image, bool last)
     const std::uint64_t length = std::uint64_t(row.size()) * std::uint64_t(image.height);
     z_stream z{};
     // Runs only: a line drawing filtered by Sub is mostly runs of zeros, and run-length matching
-    // compressed the benchmark's picture to 8.3 MB, smaller than level 3's 10.1 MB, in a fifth of
-    // its time (0.1 s against 0.9 s on one thread).
+    // compressed the benchmark's picture to 8.3 MB, smaller than level 3's 10.1 MB, in a third
+    // of its time (0.3 s against 0.9 s on one thread, filtering included).
     deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE);
     unsigned char buffer[16384];
     auto drain = [&](int flush) {
