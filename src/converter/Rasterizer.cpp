@@ -215,6 +215,29 @@ __attribute__((target("avx2"))) inline __m256 NextRuns(__m256 v, __m256 step, __
     return _mm256_add_ps(_mm256_add_ps(_mm256_permute2f128_ps(v, v, 0x11), step), upper);
 }
 
+// Eight pixels' new values: InkFour's arithmetic on both halves of the registers.
+template <bool Antialias>
+__attribute__((target("avx2"))) inline __m256i InkEight(const Inker<Antialias, false>& ink, __m256i px, __m256 fromA,
+                                                        __m256 fromB, __m256 across, __m256i solid)
+{
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(256.0f);
+    const __m256i full = _mm256_set1_epi16(256), none = _mm256_setzero_si256();
+    const __m256 past = _mm256_max_ps(_mm256_max_ps(_mm256_sub_ps(zero, fromA), fromB), zero);
+    const __m256 d = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(past, past), _mm256_mul_ps(across, across)));
+    const __m256 cover = Antialias ? _mm256_min_ps(_mm256_max_ps(_mm256_sub_ps(_mm256_set1_ps(ink.edge), d), zero), one)
+                                   : _mm256_and_ps(_mm256_cmp_ps(d, _mm256_set1_ps(ink.r), _CMP_LE_OS), one);
+    const __m256i a32 = _mm256_cvttps_epi32(_mm256_mul_ps(cover, scale));
+    const __m256i a16 = _mm256_packs_epi32(a32, a32);
+    const __m256i pairs = _mm256_unpacklo_epi16(a16, a16);
+    const __m256i aLo = _mm256_unpacklo_epi32(pairs, pairs), aHi = _mm256_unpackhi_epi32(pairs, pairs);
+    const __m256i lo = _mm256_unpacklo_epi8(px, none), hi = _mm256_unpackhi_epi8(px, none);
+    const __m256i outLo = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(solid, aLo), _mm256_mullo_epi16(lo, _mm256_sub_epi16(full, aLo))), 8);
+    const __m256i outHi = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(solid, aHi), _mm256_mullo_epi16(hi, _mm256_sub_epi16(full, aHi))), 8);
+    return _mm256_packus_epi16(outLo, outHi);
+}
+
 // Two runs of four in one register, stepped as InkQuads steps them one after the other (the
 // upper four are the lower four plus a step, and each pair moves on by adding a step twice),
 // so that every pixel gets the very same distance, ink and blend as four at a time.
@@ -222,12 +245,34 @@ template <bool Antialias>
 __attribute__((target("avx2"))) void InkRowsWide(const Inker<Antialias, false>& ink, const RowSteps& k,
                                                  const QuadRows& w)
 {
-    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(256.0f);
-    const __m256 edge = _mm256_set1_ps(ink.edge), radius = _mm256_set1_ps(ink.r);
     const __m256 stepA = Both(k.quadA, k.quadA), stepS = Both(k.quadS, k.quadS);
     const __m256 upperA = Both(_mm_setzero_ps(), k.quadA), upperS = Both(_mm_setzero_ps(), k.quadS);
     const __m256i solid = _mm256_inserti128_si256(_mm256_castsi128_si256(k.solid), k.solid, 1);
-    const __m256i full = _mm256_set1_epi16(256), none = _mm256_setzero_si256();
+    if (w.quads == 1) {
+        // One run a row: two rows at once, the lower half one row's and the upper the next's.
+        int y = w.y0;
+        for (; y < w.y1; y += 2) {
+            float a0, b0, s0, a1, b1, s1;
+            std::uint32_t* first = RowStart(w, y, a0, b0, s0);
+            std::uint32_t* second = RowStart(w, y + 1, a1, b1, s1);
+            const __m256 fromA = Both(_mm_add_ps(_mm_set1_ps(a0), k.laneA), _mm_add_ps(_mm_set1_ps(a1), k.laneA));
+            const __m256 fromB = Both(_mm_add_ps(_mm_set1_ps(b0), k.laneA), _mm_add_ps(_mm_set1_ps(b1), k.laneA));
+            const __m256 across = Both(_mm_add_ps(_mm_set1_ps(s0), k.laneS), _mm_add_ps(_mm_set1_ps(s1), k.laneS));
+            __m128i* at0 = reinterpret_cast<__m128i*>(first);
+            __m128i* at1 = reinterpret_cast<__m128i*>(second);
+            const __m256i px = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(at0)), _mm_loadu_si128(at1), 1);
+            const __m256i out = InkEight(ink, px, fromA, fromB, across, solid);
+            _mm_storeu_si128(at0, _mm256_castsi256_si128(out));
+            _mm_storeu_si128(at1, _mm256_extracti128_si256(out, 1));
+        }
+        if (y == w.y1) {
+            float a0, b0, s0;
+            std::uint32_t* row = RowStart(w, y, a0, b0, s0);
+            InkFour(ink, k, row, _mm_add_ps(_mm_set1_ps(a0), k.laneA), _mm_add_ps(_mm_set1_ps(b0), k.laneA),
+                    _mm_add_ps(_mm_set1_ps(s0), k.laneS));
+        }
+        return;
+    }
     for (int y = w.y0; y <= w.y1; ++y) {
         float a0, b0, s0;
         std::uint32_t* row = RowStart(w, y, a0, b0, s0);
@@ -237,22 +282,8 @@ __attribute__((target("avx2"))) void InkRowsWide(const Inker<Antialias, false>& 
         __m256 across = Both(loS, _mm_add_ps(loS, k.quadS));
         int q = 0;
         for (; q + 1 < w.quads; q += 2) {
-            const __m256 past = _mm256_max_ps(_mm256_max_ps(_mm256_sub_ps(zero, fromA), fromB), zero);
-            const __m256 d = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(past, past), _mm256_mul_ps(across, across)));
-            const __m256 cover = Antialias ? _mm256_min_ps(_mm256_max_ps(_mm256_sub_ps(edge, d), zero), one)
-                                           : _mm256_and_ps(_mm256_cmp_ps(d, radius, _CMP_LE_OS), one);
-            const __m256i a32 = _mm256_cvttps_epi32(_mm256_mul_ps(cover, scale));
-            const __m256i a16 = _mm256_packs_epi32(a32, a32);
-            const __m256i pairs = _mm256_unpacklo_epi16(a16, a16);
-            const __m256i aLo = _mm256_unpacklo_epi32(pairs, pairs), aHi = _mm256_unpackhi_epi32(pairs, pairs);
             __m256i* at = reinterpret_cast<__m256i*>(row + 4 * q);
-            const __m256i px = _mm256_loadu_si256(at);
-            const __m256i lo = _mm256_unpacklo_epi8(px, none), hi = _mm256_unpackhi_epi8(px, none);
-            const __m256i outLo = _mm256_srli_epi16(
-                _mm256_add_epi16(_mm256_mullo_epi16(solid, aLo), _mm256_mullo_epi16(lo, _mm256_sub_epi16(full, aLo))), 8);
-            const __m256i outHi = _mm256_srli_epi16(
-                _mm256_add_epi16(_mm256_mullo_epi16(solid, aHi), _mm256_mullo_epi16(hi, _mm256_sub_epi16(full, aHi))), 8);
-            _mm256_storeu_si256(at, _mm256_packus_epi16(outLo, outHi));
+            _mm256_storeu_si256(at, InkEight(ink, _mm256_loadu_si256(at), fromA, fromB, across, solid));
             fromA = NextRuns(fromA, stepA, upperA);
             fromB = NextRuns(fromB, stepA, upperA);
             across = NextRuns(across, stepS, upperS);
@@ -303,7 +334,7 @@ void SegmentRows(const DirectTarget& t, double ax, double ay, double bx, double 
             const QuadRows rows{ax, ay, slope, half, left, right, alongX, alongY, acrossX, acrossY, len,
                                 y0, y1, width, stride, quads, bits};
 #if defined(RASTREX_WIDE_ROWS)
-            if (quads > 1 && HasAvx2()) {
+            if (HasAvx2()) {
                 InkRowsWide(ink, steps, rows);
                 return;
             }
