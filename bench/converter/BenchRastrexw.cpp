@@ -311,7 +311,8 @@ int main(int argc, char** argv)
         std::printf("  rastrexw failed (status %d)\n", one.status ? one.status : all.status);
 
     // A gigabyte of one command: pen-up pairs, read in pieces as a file is (before this
-    // process reads anything else, so that its peak memory is the reader's).
+    // process reads anything else, so that its peak memory is the reader's); printed below.
+    char gigabyte[200];
     {
         std::string chunk;
         while (chunk.size() < (1u << 20))
@@ -326,8 +327,8 @@ int main(int argc, char** argv)
         const rastrex::ReadResult r = reader.Finish();
         rusage after{};
         getrusage(RUSAGE_SELF, &after);
-        std::printf("1 GiB of one command: %.2f s, %s, peak memory of this process %.1f MB\n", Seconds(start),
-                    r.error.empty() ? "read" : r.error.c_str(), after.ru_maxrss / 1024.0);
+        std::snprintf(gigabyte, sizeof gigabyte, "1 GiB of one command: %.2f s, %s, peak memory of this process %.1f MB\n",
+                      Seconds(start), r.error.empty() ? "read" : r.error.c_str(), after.ru_maxrss / 1024.0);
     }
 
     // Where one thread's time goes, in this process: the reader (curves are flattened into
@@ -418,6 +419,8 @@ int main(int argc, char** argv)
                     p == &plot ? "benchmark file" : "ten-times file", parse.Text("s").c_str(), p->mb / parse.Median(),
                     points, primitives, listMb);
     }
+
+    std::fputs(gigabyte, stdout);
 
     // The display: the program's own first paint (from its start, reading and the toolkit
     // included), then in this process from nothing to the first picture, and the redraws.
