@@ -24,10 +24,18 @@ std::vector<Bounds> PrimitiveBounds(const Page& page)
         if (page.primitives[i].kind == PrimKind::Fill)
             while (last + 1 < page.primitives.size() && page.primitives[last + 1].kind == PrimKind::FillRing)
                 ++last;
+        // Minima and maxima without branches (Bounds::Add's tests are missed guesses on the
+        // points of a plot, which go every way): the display takes these before its first paint.
+        Bounds& b = bounds[i];
         for (std::size_t r = i; r <= last; ++r) {
             const Primitive& part = page.primitives[r];
-            for (std::uint32_t k = 0; k < part.count; ++k)
-                bounds[i].Add(page.points[part.first + k]);
+            const PointF* p = page.points.data() + part.first;
+            for (std::uint32_t k = 0; k < part.count; ++k) {
+                b.minX = std::min(b.minX, p[k].x);
+                b.maxX = std::max(b.maxX, p[k].x);
+                b.minY = std::min(b.minY, p[k].y);
+                b.maxY = std::max(b.maxY, p[k].y);
+            }
         }
     }
     return bounds;
