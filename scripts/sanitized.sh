@@ -12,7 +12,7 @@ root=${1:-$repo/build}
 build=$root/sanitized
 config=(config_textfile_test config_file_test config_commands_test tst_numeric_entry tst_output_switches
         tst_option_switches tst_converter_reader tst_converter_switches tst_converter_output
-        tst_converter_platform tst_converter_frontend tst_converter_printers)
+        tst_converter_platform tst_converter_frontend tst_converter_printers tst_converter_renderer)
 windows=(tst_shell tst_browser_window tst_print_commands tst_print_quit tst_configuration tst_autoplot
          tst_autoplot_reliability tst_dir_list tst_file_dialog tst_launch_launcher
          tst_copies_dialog tst_output_dialogs tst_pen_dialog tst_margins_dialog tst_plotter_dialog
