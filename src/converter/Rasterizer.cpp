@@ -194,9 +194,11 @@ void InkRows(const Inker<Antialias, false>& ink, const RowSteps& k, const QuadRo
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define RASTREX_WIDE_ROWS 1
 
-std::atomic<int> g_wideRows{-1}; // -1: the processor not asked yet
+// Whether the eight-pixel loop is used: where the processor has AVX2, unless UseWideRows says
+// otherwise; -1 until the processor is asked.
+std::atomic<int> g_wideRows{-1};
 
-bool HasAvx2()
+bool UsingWideRows()
 {
     int wide = g_wideRows.load(std::memory_order_relaxed);
     if (wide < 0)
@@ -334,7 +336,7 @@ void SegmentRows(const DirectTarget& t, double ax, double ay, double bx, double 
             const QuadRows rows{ax, ay, slope, half, left, right, alongX, alongY, acrossX, acrossY, len,
                                 y0, y1, width, stride, quads, bits};
 #if defined(RASTREX_WIDE_ROWS)
-            if (HasAvx2()) {
+            if (UsingWideRows()) {
                 InkRowsWide(ink, steps, rows);
                 return;
             }
