@@ -49,11 +49,14 @@ struct BandSpan {
 };
 
 // Paints the primitives that reach band `b` into its rows, in the picture's order: solid
-// strokes here, runs of the others through the job's Painting. (Lists of the primitives of
-// each band would cost four bytes for every band a primitive crosses, and more for every
-// thread that carried them from band to band; looking at each primitive's bands costs little
-// beside drawing, and less the taller the bands are.)
-void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, int b, const Pixels& rows, int y0)
+// strokes here, runs of the others through the job's Painting. Each band looks at every
+// primitive's bands, or at those of `within` only when it is given: the primitives that reach
+// the raster at all, in order. (Lists of the primitives of each band would cost four bytes for
+// every band a primitive crosses, and more for every thread that carried them from band to
+// band; looking at each primitive's bands costs little beside drawing, and less the taller the
+// bands are.)
+void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, const std::vector<std::uint32_t>* within,
+               int b, const Pixels& rows, int y0)
 {
     const Page& page = *job.page;
     const Style& style = *job.style;
@@ -70,8 +73,9 @@ void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, int b, 
         run.clear();
         ClearWideRegisters();
     };
-    const std::size_t n = page.primitives.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t n = within ? within->size() : page.primitives.size();
+    for (std::size_t at = 0; at < n; ++at) {
+        const std::size_t i = within ? (*within)[at] : at;
         if (reach[i].first > b || reach[i].last < b)
             continue;
         const Primitive& prim = page.primitives[i];
@@ -190,6 +194,11 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
 
     threads = std::min(threads, bands);
     std::latch reached(threads); // every primitive's bands are known
+    std::latch gathered(threads); // and the few that reach the raster at all, when they are few
+    std::atomic<std::size_t> reachingCount{0};
+    std::atomic<bool> gatherer{true};
+    std::vector<std::uint32_t> reaching;
+    bool fewReach = false;
 
     using Clock = std::chrono::steady_clock;
     auto since = [](Clock::time_point& t) {
@@ -203,10 +212,25 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
         Clock::time_point t = Clock::now();
         // First the bands of the primitives, a chunk at a time, shared by all threads.
         constexpr std::size_t Chunk = 4096;
-        for (std::size_t from; (from = nextChunk.fetch_add(Chunk)) < n;)
-            for (std::size_t i = from; i < std::min(n, from + Chunk); ++i)
+        for (std::size_t from; (from = nextChunk.fetch_add(Chunk)) < n;) {
+            std::size_t count = 0;
+            for (std::size_t i = from; i < std::min(n, from + Chunk); ++i) {
                 reach[i] = bandsOf(i);
+                count += reach[i].first <= reach[i].last;
+            }
+            reachingCount += count;
+        }
         reached.arrive_and_wait();
+        // A strip of a pan, or a view of a small part of the page, is reached by a few of the
+        // primitives: the bands look at those only (four bytes each, at most a byte a primitive).
+        if (gatherer.exchange(false) && reachingCount * 4 < n) {
+            reaching.reserve(reachingCount);
+            for (std::size_t i = 0; i < n; ++i)
+                if (reach[i].first <= reach[i].last)
+                    reaching.push_back(std::uint32_t(i));
+            fewReach = true;
+        }
+        gathered.arrive_and_wait();
         spent.placing += since(t);
         std::vector<std::uint32_t> own;  // rows of this thread's bands, when the caller gives none
         while (!stop) {
@@ -230,7 +254,7 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
             }
             for (int y = 0; y < rows.height; ++y)
                 std::fill_n(rows.Row(y), rows.width, 0xFFFFFFFFu);
-            PaintBand(job, reach, b, rows, y0);
+            PaintBand(job, reach, fewReach ? &reaching : nullptr, b, rows, y0);
             if (job.style->reverse)
                 for (int y = 0; y < rows.height; ++y)
                     for (std::uint32_t& px : std::span<std::uint32_t>(rows.Row(y), std::size_t(rows.width)))

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <QRect>
+
 #include <functional>
 #include <numeric>
 #include <random>
@@ -92,6 +94,7 @@ class RendererTest : public QObject {
 private slots:
     void samePixelsInAnyBands_data();
     void samePixelsInAnyBands();
+    void stripsAsTheWholePage();
     void wideLoopInksAsTheNarrowOne();
     void timesAreAddedUp();
     void optionsFromTheSwitches();
@@ -116,6 +119,44 @@ void RendererTest::samePixelsInAnyBands()
     for (const auto& [threads, rows] : {std::pair{1, 1}, {1, 7}, {3, 16}, {8, 5}, {2, 64}})
         QVERIFY2(Paint(picture, switches.toStdString(), antialias, threads, rows) == whole,
                  qPrintable(QString("%1 threads, bands of %2 rows").arg(threads).arg(rows)));
+}
+
+// A strip of the page, as a pan paints it, reached by a few of the primitives only: its pixels
+// are the whole page's there.
+void RendererTest::stripsAsTheWholePage()
+{
+    const Picture picture = Strokes();
+    const RenderOptions options = RenderOptionsFrom(ParseSwitches("/FV%").switches);
+    const Sheet sheet = Sheets(picture, options, PageMode::Extent, 1).at(0);
+    const Style style = ResolveStyle(picture, options.pens, false, 200);
+    const std::vector<std::uint32_t> whole = Paint(picture, "", true, 3, 16);
+    RasterJob page;
+    QVERIFY(PrepareRaster(sheet, style, 200, 200, false, page).empty());
+    const std::vector<Bounds> bounds = PrimitiveBounds(*sheet.page);
+    for (const QRect strip : {QRect(0, 0, 12, page.height), QRect(page.width - 20, 0, 20, page.height),
+                              QRect(0, 40, page.width, 9),
+                              QRect(page.width / 2 - 20, page.height / 2 - 20, 40, 40)}) {
+        RasterJob job = page;
+        job.toDevice = page.toDevice * Transform::Translate(-strip.x(), -strip.y());
+        job.width = strip.width();
+        job.height = strip.height();
+        job.threads = 4;
+        job.primitiveBounds = &bounds;
+        std::vector<std::uint32_t> pixels(std::size_t(job.width) * std::size_t(job.height));
+        job.prepare = [&](int, int y0, int rows) {
+            return Pixels{pixels.data() + std::ptrdiff_t(y0) * job.width, job.width, job.width, rows};
+        };
+        QVERIFY(RenderRaster(job, nullptr, [](const std::string&) { return true; }));
+        std::size_t differing = 0, inked = 0;
+        for (int y = 0; y < strip.height(); ++y)
+            for (int x = 0; x < strip.width(); ++x) {
+                const std::uint32_t expected = whole[std::size_t(strip.y() + y) * std::size_t(page.width) + std::size_t(strip.x() + x)];
+                differing += pixels[std::size_t(y) * std::size_t(job.width) + std::size_t(x)] != expected;
+                inked += expected != 0xFFFFFFFFu;
+            }
+        QVERIFY2(inked > 0, qPrintable(QString("nothing in the strip at %1,%2").arg(strip.x()).arg(strip.y())));
+        QVERIFY2(differing == 0, qPrintable(QString("%1 pixels of the strip at %2,%3").arg(differing).arg(strip.x()).arg(strip.y())));
+    }
 }
 
 void RendererTest::wideLoopInksAsTheNarrowOne()
