@@ -12,7 +12,7 @@ root=${1:-$repo/build}
 build=$root/sanitized
 config=(tst_text_file tst_config_file tst_save_load tst_numeric_entry tst_output_switches
         tst_option_switches tst_autoplot_claim tst_converter_reader tst_converter_switches tst_converter_output
-        tst_converter_platform tst_converter_frontend tst_converter_printers)
+        tst_converter_platform tst_converter_frontend tst_converter_printers tst_converter_renderer)
 windows=(tst_shell tst_browser_window tst_print_commands tst_print_quit tst_configuration tst_autoplot
          tst_autoplot_reliability tst_dir_list tst_file_name tst_launch_launcher
          tst_command_line_and_ready tst_copies tst_multipliers tst_page tst_port_delay tst_color_processing

@@ -111,12 +111,13 @@ int RunVarko(const std::vector<std::string>& args, const UiHooks& hooks, std::os
 int WriteToDestination(const Picture& picture, const Switches& s, const std::string& plotFile, Report& report)
 {
     const Destination& d = s.destination;
+    const RenderOptions options = RenderOptionsFrom(s);
     if (d.kind == DestinationKind::File || d.kind == DestinationKind::AppendFile) {
         const std::string path = d.kind == DestinationKind::File ? NextNumberedName(d.file) : d.file;
         FileOutput out(path, d.kind == DestinationKind::AppendFile);
         if (!out.Open())
             return report.Fail(out.Error());
-        const std::string error = WriteDevice(picture, s, out, LocalePaper());
+        const std::string error = WriteDevice(picture, options, out, LocalePaper());
         const bool closed = out.Close();
         if (!error.empty() || !closed) {
             if (d.kind == DestinationKind::File)
@@ -138,7 +139,7 @@ int WriteToDestination(const Picture& picture, const Switches& s, const std::str
         FileOutput out(spool, false);
         if (!out.Open())
             return report.Fail(out.Error());
-        error = WriteDevice(picture, s, out, QueuePaper(queue.name));
+        error = WriteDevice(picture, options, out, QueuePaper(queue.name));
         if (!out.Close() && error.empty())
             error = out.Error();
     }

@@ -29,7 +29,7 @@ struct UiHooks {
     // Prints through the system's printing; returns an error text, empty on success.
     std::function<std::string(const Picture& picture, const Switches& switches, const std::string& file)> print;
     // Writes a PDF; returns an error text, empty on success.
-    std::function<std::string(const Picture& picture, const Switches& switches, Output& out, double dpi)> pdf;
+    std::function<std::string(const Picture& picture, const RenderOptions& options, Output& out, double dpi)> pdf;
     // Shows why the conversion of `file` failed in a message box, when someone can see one.
     std::function<void(const std::string& file, const std::string& text)> failure;
 };

@@ -293,7 +293,7 @@ std::string DisplayWindow::ExportPage(const QString& path) const
     Picture page;
     page.pens = canvas_->Shown().pens;
     page.pages.push_back(canvas_->Shown().pages[std::size_t(canvas_->PageIndex())]);
-    Switches s = DisplayPlacing(switches_);
+    RenderOptions s = DisplayPlacing(switches_);
     s.copies = 1;
     const std::string file = path.toStdString();
     FileOutput out(file, false);

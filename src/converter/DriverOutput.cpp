@@ -44,7 +44,7 @@ std::string PageHead(int width, int height, double dpiX, double dpiY, bool colou
 
 } // namespace
 
-std::string WriteThroughDriver(const std::vector<Sheet>& sheets, const Picture& picture, const Switches& s,
+std::string WriteThroughDriver(const std::vector<Sheet>& sheets, const Picture& picture, const RenderOptions& s,
                                Output& out)
 {
     const PrinterDriver* driver = FindPrinterDriver(s.device.base);
@@ -55,8 +55,8 @@ std::string WriteThroughDriver(const std::vector<Sheet>& sheets, const Picture& 
     const std::string printer = std::string(driver->printer) + " (" + s.device.base + ")";
     if (!OnPath("gs"))
         return "the " + printer + " needs Ghostscript (gs), which is not installed (Debian: ghostscript)";
-    const bool colour = driver->colour && s.colourMark != '~';
-    const Style style = ResolveStyle(picture, s, !colour, driver->dpiX);
+    const bool colour = driver->colour && s.pens.colourMark != '~';
+    const Style style = ResolveStyle(picture, s.pens, !colour, driver->dpiX);
 
     std::vector<std::string> args{"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPROMPT", "-sstdout=%stderr",
                                   "-sDEVICE=" + std::string(driver->driver),

@@ -15,7 +15,7 @@ namespace rastrex {
 
 // Writes the sheets in the language of the switches' device (PrinterDrivers.h); returns an
 // error text, empty on success.
-std::string WriteThroughDriver(const std::vector<Sheet>& sheets, const Picture& picture, const Switches& switches,
+std::string WriteThroughDriver(const std::vector<Sheet>& sheets, const Picture& picture, const RenderOptions& options,
                                Output& out);
 
 } // namespace rastrex

@@ -72,6 +72,10 @@ public:
         else
             bad_ = true;
     }
+    // Whether the next two numbers are a coordinate pair of PA, PD, PU or PR, and the pair
+    // itself, as Number would hand it on.
+    bool TakesPair() const { return pairs_ && !pendingX_; }
+    void Pair(double x, double y) { s_.Pair(Clamp(x), Clamp(y)); }
     void BadParameters() { bad_ = true; }
     bool TakeChar(unsigned char c) { return command_ && command_->character && command_->character(s_, c); }
     // The command is complete: its terminator, the next command or the end of the file.

@@ -17,6 +17,9 @@ char Upper(unsigned char c)
     return char(c >= 'a' ? c - 32 : c);
 }
 
+// Whole numbers below this are read as integers (FastDigits in Feed).
+constexpr std::uint64_t FastDigitsBelow = 900000000000000;
+
 } // namespace
 
 void Lexer::Begin(int mnemonic)
@@ -307,6 +310,27 @@ void Lexer::Feed(const char* data, std::size_t size)
     while (p < end && !s_.stopped) {
         // Long runs stay in this loop: the digits of numbers, binary data, the text of a label.
         if (mode_ == Mode::Params) {
+            if (!numberOpen_ && d_.TakesPair()) {
+                p = Pairs(p, end);
+                if (s_.stopped || p == end)
+                    continue;
+            }
+            // The digits of a whole number are gathered as an integer, which is what adding
+            // them one by one in a double gives below 2^53 (and far beyond any plot's numbers).
+            if (p < end && *p >= '0' && *p <= '9' && !numberFrac_ &&
+                (!numberOpen_ || numberValue_ < FastDigitsBelow)) {
+                std::uint64_t value = numberOpen_ ? std::uint64_t(numberValue_) : 0;
+                while (p < end && *p >= '0' && *p <= '9' && value < FastDigitsBelow)
+                    value = value * 10 + unsigned(*p++ - '0');
+                if (!numberOpen_) {
+                    numberOpen_ = true;
+                    numberNeg_ = false;
+                    numberFrac_ = false;
+                    fracScale_ = 1;
+                }
+                numberDigits_ = true;
+                numberValue_ = double(value);
+            }
             while (p < end && *p >= '0' && *p <= '9')
                 Digit(*p++);
             if (p < end)
@@ -344,6 +368,68 @@ void Lexer::Feed(const char* data, std::size_t size)
         }
         Byte(*p++);
     }
+}
+
+namespace {
+
+// A whole number of at most fifteen digits, with its sign, from p; where it ends, or null when
+// there is none (or a longer one).
+inline const unsigned char* WholeNumber(const unsigned char* p, const unsigned char* end, double& value)
+{
+    const bool negative = p < end && *p == '-';
+    p += negative;
+    const unsigned char* first = p;
+    std::uint64_t v = 0;
+    if (end - p >= 8) {
+        // Eight bytes at once: the digits before the first other byte, turned into their
+        // number with three multiplications (the way of the fast JSON readers).
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        const std::uint64_t x = w ^ 0x3030303030303030u; // digits become 0 to 9
+        const std::uint64_t other = ((x + 0x7676767676767676u) | x) & 0x8080808080808080u;
+        if (other != 0) {
+            const int digits = __builtin_ctzll(other) / 8; // the first other byte
+            if (digits == 0)
+                return nullptr;
+            std::uint64_t d = (x & 0x0F0F0F0F0F0F0F0Fu) << (64 - 8 * digits); // leading zeros before them
+            d = (d * 2561) >> 8 & 0x00FF00FF00FF00FFu;
+            d = (d * 6553601) >> 16 & 0x0000FFFF0000FFFFu;
+            v = (d * 42949672960001u) >> 32;
+            p += digits;
+            value = negative ? -double(v) : double(v);
+            return p;
+        }
+    }
+    while (p < end && *p >= '0' && *p <= '9' && p - first < 15)
+        v = v * 10 + unsigned(*p++ - '0');
+    if (p == first || p == end || (*p >= '0' && *p <= '9'))
+        return nullptr;
+    value = negative ? -double(v) : double(v);
+    return p;
+}
+
+} // namespace
+
+// Coordinate pairs of whole numbers ("1234,-567,"), as they fill most plot files, handed on
+// at once; what they would be read as digit by digit (an integer below 10^15 is the same
+// either way). Returns where they end: at anything else, left to the general reading.
+const unsigned char* Lexer::Pairs(const unsigned char* p, const unsigned char* end)
+{
+    while (p < end) {
+        double x, y;
+        const unsigned char* q = WholeNumber(p, end, x);
+        if (!q || *q != ',')
+            return p;
+        q = WholeNumber(q + 1, end, y);
+        // The pair ends at its separator, its terminator or the next command.
+        if (!q || !(*q == ',' || *q == ';' || IsLetter(*q)))
+            return p;
+        d_.Pair(x, y);
+        if (*q != ',' || s_.stopped)
+            return q;
+        p = q + 1;
+    }
+    return p;
 }
 
 void Lexer::End()

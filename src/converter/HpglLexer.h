@@ -46,6 +46,7 @@ private:
     void Digit(unsigned char c);
     void Params(unsigned char c);
     void Escape(unsigned char c);
+    const unsigned char* Pairs(const unsigned char* p, const unsigned char* end);
 
     State& s_;
     Dispatcher& d_;

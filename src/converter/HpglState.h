@@ -60,8 +60,9 @@ struct Frame {
     int rotation = 0;
 
     void UpdateScaling();
-    double ToPlotterX(double ux) const { return Clamp((ux - sxOffset) / sxFactor); }
-    double ToPlotterY(double uy) const { return Clamp((uy - syOffset) / syFactor); }
+    // Unscaled, as most files are, without the division (x / 1 is x).
+    double ToPlotterX(double ux) const { return Clamp(sxFactor == 1 ? ux - sxOffset : (ux - sxOffset) / sxFactor); }
+    double ToPlotterY(double uy) const { return Clamp(syFactor == 1 ? uy - syOffset : (uy - syOffset) / syFactor); }
     double ToUserX(double px) const { return px * sxFactor + sxOffset; }
     double ToUserY(double py) const { return py * syFactor + syOffset; }
     // A length in user units along x, in plotter units.

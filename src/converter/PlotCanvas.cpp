@@ -21,7 +21,7 @@ double Ms(std::chrono::steady_clock::time_point since)
 
 Transform BaseOf(const Page& page, const Switches& switches)
 {
-    return Place(page.bounds, DisplayPlacing(switches), PageMode::Extent).pages[0].toPage;
+    return Place(page.bounds, DisplayPlacing(switches).place, PageMode::Extent).pages[0].toPage;
 }
 
 // The page's extent in inches as `base` places it; a line or a point is given some width.
@@ -34,15 +34,16 @@ QRectF PlacedInches(const Page& page, const Transform& base)
 
 } // namespace
 
-Switches DisplayPlacing(const Switches& switches)
+RenderOptions DisplayPlacing(const Switches& switches)
 {
-    Switches placing = switches;
+    RenderOptions options = RenderOptionsFrom(switches);
+    PlaceOptions& placing = options.place;
     placing.tilesX = placing.tilesY = 1;
     placing.window = false;
     placing.scale = ScaleFit::None;
     placing.magnify = false;
     placing.position = Position::Centred;
-    return placing;
+    return options;
 }
 
 double AngleDegrees(const QLineF& units)
@@ -63,7 +64,7 @@ void PlotCanvas::SetPicture(Picture picture, const Switches& switches)
 {
     picture_ = std::move(picture);
     switches_ = switches;
-    style_ = ResolveStyle(picture_, switches_, false, 96);
+    style_ = ResolveStyle(picture_, RenderOptionsFrom(switches_).pens, false, 96);
     progressText_.clear();
     ShowPage(0);
 }

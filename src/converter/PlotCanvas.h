@@ -22,9 +22,9 @@
 
 namespace rastrex {
 
-// The switches as the display places a page: at its own size, without the print window, tiles,
-// scaling or position, which are the page devices'.
-Switches DisplayPlacing(const Switches& switches);
+// The switches' options as the display places a page: at its own size, without the print
+// window, tiles, scaling or position, which are the page devices'.
+RenderOptions DisplayPlacing(const Switches& switches);
 
 // A measured line's angle in degrees, counter-clockwise from the plot's x axis (-180 to 180).
 double AngleDegrees(const QLineF& units);

@@ -13,15 +13,16 @@ namespace rastrex {
 
 bool PrintsInColour(const Picture& picture, const Switches& switches)
 {
-    return UsesColour(picture, ResolveStyle(picture, switches, false, 300));
+    return UsesColour(picture, ResolveStyle(picture, RenderOptionsFrom(switches).pens, false, 300));
 }
 
 std::string PrintPages(QPrinter& printer, const Picture& picture, const Switches& s, int first, int last)
 {
     printer.setFullPage(true);
     const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Inch);
+    const RenderOptions options = RenderOptionsFrom(s);
     std::vector<Sheet> sheets;
-    for (const Sheet& sheet : Sheets(picture, s, PageMode::Paper, 1, paper.width(), paper.height())) {
+    for (const Sheet& sheet : Sheets(picture, options, PageMode::Paper, 1, paper.width(), paper.height())) {
         const std::ptrdiff_t page = sheet.page - picture.pages.data();
         if (page >= first && page <= last)
             sheets.push_back(sheet);
@@ -29,7 +30,7 @@ std::string PrintPages(QPrinter& printer, const Picture& picture, const Switches
     if (sheets.empty())
         return "the plot file holds no picture";
     const double dpi = printer.resolution();
-    Style style = ResolveStyle(picture, s, false, dpi);
+    Style style = ResolveStyle(picture, options.pens, false, dpi);
     style.minWidthPx = 0;
     QPainter painter;
     if (!painter.begin(&printer))

@@ -252,7 +252,7 @@ void UseQtPainting()
     SetPaintingSource([](std::string&) { return &QtPainting(); });
 }
 
-std::string WritePdf(const Picture& picture, const Switches& s, Output& out, double dpi)
+std::string WritePdf(const Picture& picture, const RenderOptions& s, Output& out, double dpi)
 {
     const auto sheets = Sheets(picture, s, PageMode::Extent, s.hardwareCopies ? 1 : s.copies);
     if (sheets.empty())
@@ -271,7 +271,7 @@ std::string WritePdf(const Picture& picture, const Switches& s, Output& out, dou
     QPainter painter;
     if (!painter.begin(&writer))
         return out.Error();
-    const Style style = ResolveStyle(picture, s, false, resolution);
+    const Style style = ResolveStyle(picture, s.pens, false, resolution);
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         if (i > 0) {
             writer.setPageSize(pageSize(sheets[i]));

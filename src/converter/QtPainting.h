@@ -44,6 +44,6 @@ void UseQtPainting();
 
 // Writes a PDF of the picture to `out` (a file, standard output); returns an error text,
 // empty on success.
-std::string WritePdf(const Picture& picture, const Switches& switches, Output& out, double dpi);
+std::string WritePdf(const Picture& picture, const RenderOptions& options, Output& out, double dpi);
 
 } // namespace rastrex

@@ -157,15 +157,16 @@ int Emit(const Picture& picture, const Switches& s, const OutputFormat* format, 
          const std::string& path, const UiHooks& hooks, Report& report)
 {
     const std::string kind = format ? Lower(std::string(format->name)) : s.device.base;
+    const RenderOptions options = RenderOptionsFrom(s);
     std::string error;
     bool closed = true;
     auto write = [&](Output& out) {
         if (!format || !format->device.empty()) {
-            error = WriteDevice(picture, s, out, LocalePaper());
+            error = WriteDevice(picture, options, out, LocalePaper());
         } else if (format->name == "pdf") {
-            error = hooks.pdf ? hooks.pdf(picture, s, out, o.dpi.value_or(format->dpi)) : "this build cannot write PDF";
+            error = hooks.pdf ? hooks.pdf(picture, options, out, o.dpi.value_or(format->dpi)) : "this build cannot write PDF";
         } else {
-            error = WriteImage(picture, s, format->name == "png" ? ImageFormat::Png : ImageFormat::Svg,
+            error = WriteImage(picture, options, format->name == "png" ? ImageFormat::Png : ImageFormat::Svg,
                                o.dpi.value_or(format->dpi), out);
         }
     };

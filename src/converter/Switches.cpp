@@ -908,4 +908,42 @@ std::string ControlCodeBytes(std::string_view text)
     return bytes;
 }
 
+RenderOptions RenderOptionsFrom(const Switches& s)
+{
+    RenderOptions o;
+    o.device = s.device;
+    o.pens.pens = s.pens;
+    o.pens.colourMark = s.colourMark;
+    o.pens.colourToShade = s.colourToShade;
+    o.pens.reverse = s.reverseImage;
+    PlaceOptions& p = o.place;
+    p.multipliers = s.multipliers;
+    p.hMult = s.hMult;
+    p.vMult = s.vMult;
+    p.position = s.position;
+    p.posX = s.posX;
+    p.posY = s.posY;
+    p.tilesX = s.tilesX;
+    p.tilesY = s.tilesY;
+    p.tileOverlap = s.tileOverlap;
+    p.magnify = s.magnify;
+    p.fitThenMagnify = s.fitThenMagnify;
+    p.magnification = s.magnification;
+    p.originCorner = s.originCorner;
+    p.originMirrored = s.originMirrored;
+    p.scale = s.scale;
+    p.window = s.window;
+    p.windowW = s.windowW;
+    p.windowH = s.windowH;
+    p.marginLeft = s.marginLeft;
+    p.marginTop = s.marginTop;
+    o.copies = s.copies;
+    o.hardwareCopies = s.hardwareCopies;
+    o.boxWindow = s.boxWindow;
+    o.noFormFeed = s.noFormFeed;
+    o.prefix = ControlCodeBytes(s.prefix);
+    o.suffix = ControlCodeBytes(s.suffix);
+    return o;
+}
+
 } // namespace rastrex

@@ -7,6 +7,8 @@
 // file name is the longest candidate whose directory exists and after which the rest still
 // reads as switches; a control code is the shortest such candidate.
 
+#include "converter/RenderOptions.h"
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -16,30 +18,6 @@
 
 namespace rastrex {
 
-enum class DeviceFamily {
-    Display,        // /FV...: a window on the screen
-    DefaultPrinter, // /FW%: the system's default printer, through the print dialog's machinery
-    PostScript,     // /FS
-    Eps,            // /FY: encapsulated PostScript with a preview bitmap
-    Hpgl2,          // /F0...
-    Hpgl,           // /F8
-    PclLaser,       // /FL...: LaserJet raster
-    PclLaser3,      // /FI...: LaserJet III and later, compressed raster
-    Pcx,            // /FZ
-    PrinterDriver,  // a printer whose language Ghostscript's driver for it writes (PrinterDrivers.h)
-    Unsupported,    // every other device of the menu
-};
-
-struct Device {
-    std::string text;             // the switch as given, e.g. "/FS300,400"
-    std::string base;             // the device without its resolution, e.g. "/FS"
-    DeviceFamily family = DeviceFamily::DefaultPrinter;
-    bool compressed = false;      // the "!" variant
-    int dpiX = 0, dpiY = 0;       // resolution in force: the one given or the device's own
-    bool resolutionGiven = false;
-    std::string svgaMode;         // /FV+ followed by a mode
-};
-
 enum class DestinationKind { None, File, AppendFile, PrintManager, Port };
 
 struct Destination {
@@ -47,18 +25,6 @@ struct Destination {
     std::string file; // File, AppendFile
     std::string port; // "LPT1" .. "COM4", for Port
     std::string text; // the switch as given
-};
-
-enum class Position { Centred, CentreAt, OriginAt };
-enum class ScaleFit { None, Margin, NoMargin, Ratio, RatioNoMargin };
-
-// One pen as the pen switches describe it; a field left empty keeps the converter's choice.
-struct PenSetting {
-    std::optional<std::array<unsigned char, 3>> colour;
-    bool translucent = false;
-    std::optional<double> shade; // fill density, 0..1
-    std::optional<double> widthMm;
-    std::optional<int> widthDots; // a width in device dots
 };
 
 struct Switches {
@@ -109,6 +75,9 @@ SwitchParse ParseSwitches(std::string_view part, const DirectoryExists& exists =
 // The bytes a /J or /K text stands for: a list of decimal codes such as "27,69" gives those
 // bytes, "^[" style pairs give control characters, anything else is sent as it is.
 std::string ControlCodeBytes(std::string_view text);
+
+// What the renderer and the device writers take from the switches, gathered once.
+RenderOptions RenderOptionsFrom(const Switches& switches);
 
 // Every device switch of the device menu, without resolution; the parser knows them all.
 const std::vector<std::string_view>& KnownDevices();

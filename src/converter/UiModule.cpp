@@ -43,9 +43,9 @@ std::string Print(const Picture& picture, const Switches& switches, const std::s
     return PrintPicture(picture, switches, file);
 }
 
-std::string Pdf(const Picture& picture, const Switches& switches, Output& out, double dpi)
+std::string Pdf(const Picture& picture, const RenderOptions& options, Output& out, double dpi)
 {
-    return WritePdf(picture, switches, out, dpi); // no application needed
+    return WritePdf(picture, options, out, dpi); // no application needed
 }
 
 void Failure(const std::string& file, const std::string& text)

@@ -23,7 +23,7 @@ struct UiModule {
     std::string (*display)(PlotReading& reading, const Switches& switches, const std::string& file,
                            std::chrono::steady_clock::time_point started) = nullptr;
     std::string (*print)(const Picture& picture, const Switches& switches, const std::string& file) = nullptr;
-    std::string (*pdf)(const Picture& picture, const Switches& switches, Output& out, double dpi) = nullptr;
+    std::string (*pdf)(const Picture& picture, const RenderOptions& options, Output& out, double dpi) = nullptr;
     // A message box with the reason a conversion of `file` failed; returns once it is answered.
     void (*failure)(const std::string& file, const std::string& text) = nullptr;
     const Painting* painting = nullptr;

@@ -75,11 +75,11 @@ int main(int argc, char** argv)
         const rastrex::UiModule* ui = LoadUi(error);
         return ui ? ui->print(picture, switches, file) : error;
     };
-    hooks.pdf = [](const rastrex::Picture& picture, const rastrex::Switches& switches, rastrex::Output& out,
+    hooks.pdf = [](const rastrex::Picture& picture, const rastrex::RenderOptions& options, rastrex::Output& out,
                    double dpi) {
         std::string error;
         const rastrex::UiModule* ui = LoadUi(error);
-        return ui ? ui->pdf(picture, switches, out, dpi) : error;
+        return ui ? ui->pdf(picture, options, out, dpi) : error;
     };
     // A failure is shown in a box when there is a screen and the module to draw it; else
     // stderr, which the program has written already, is all.

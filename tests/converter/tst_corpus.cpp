@@ -7,6 +7,7 @@
 #include "converter/HpglReader.h"
 #include "converter/PixelCompare.h"
 #include "converter/QtPainting.h"
+#include "converter/Switches.h"
 
 #include <QtTest>
 
@@ -170,10 +171,10 @@ void CorpusTest::realPlotFiles()
     const Picture& picture = r.picture;
 
     // Our PNG of the page as PostScript puts it on A4, fitted to the page.
-    const Switches s = ParseSwitches("/FS/IW").switches;
+    const RenderOptions s = RenderOptionsFrom(ParseSwitches("/FS/IW").switches);
     const auto sheets = Sheets(picture, s, PageMode::Paper, 1);
     StringOutput png;
-    QVERIFY(WritePng(sheets.at(0), ResolveStyle(picture, s, false, Dpi), Dpi, png).empty());
+    QVERIFY(WritePng(sheets.at(0), ResolveStyle(picture, s.pens, false, Dpi), Dpi, png).empty());
     const QImage ours = QImage::fromData(QByteArray::fromStdString(png.bytes), "PNG");
     QVERIFY(InkBox(ours).isValid());
 

@@ -39,12 +39,13 @@ Picture Read(const std::string& hpgl, const ReaderOptions& o = {})
     return std::move(r.picture);
 }
 
-Switches Parse(const std::string& part)
+// What the renderer and the writers take from a switch part.
+RenderOptions Parse(const std::string& part)
 {
     SwitchParse p = ParseSwitches(part, [](const std::string&) { return true; });
     if (!p.ok)
         qFatal("%s", p.error.c_str());
-    return p.switches;
+    return RenderOptionsFrom(p.switches);
 }
 
 QImage Png(const Picture& picture, const std::string& part, double dpi)
@@ -319,7 +320,7 @@ void OutputTest::strokesAreTheirCapsules()
 {
     QFETCH(QByteArray, hpgl);
     const Picture picture = Read("IN;SP1;" + hpgl.toStdString());
-    const Style style = ResolveStyle(picture, Parse("/FV%/COfTY"), false, 100);
+    const Style style = ResolveStyle(picture, Parse("/FV%/COfTY").pens, false, 100);
     const Page& page = picture.pages[0];
     const int apart = Farthest(Render(page, style, 100, 60, 16, 3), Capsules(page, style, 100, 60));
     QVERIFY2(apart <= 2, qPrintable(QString("a channel differs by %1").arg(apart)));
@@ -331,7 +332,7 @@ void OutputTest::bandsAndThreadsPaintAlike()
 {
     const Picture picture = Read("IN;SP1;PW0.3;PA100,100;PD900,2900,1700,300,2500,2600;PU;SP2;PA300,2000;RA1500,2600;"
                                  "SP3;LT2,4;PA100,2800;PD2900,1500;LT;SP4;PW1.5;PA2950,50;PD50,2950;PU;PA1000,1000;PD;");
-    const Style style = ResolveStyle(picture, Parse("/FV%"), false, 100);
+    const Style style = ResolveStyle(picture, Parse("/FV%").pens, false, 100);
     const Page& page = picture.pages[0];
     const auto whole = Render(page, style, 301, 297, 297, 1);
     for (const auto& [rows, threads] : {std::pair{1, 4}, {3, 1}, {7, 5}, {16, 2}, {64, 8}})
@@ -363,7 +364,7 @@ void OutputTest::softClipHidesOnlyWhatIsOutside()
     QFETCH(QByteArray, hpgl);
     const Picture whole = Read("IN;SP1;" + hpgl.toStdString());
     const Picture clipped = Read("IN;SP1;IW500,300,1500,900;" + hpgl.toStdString());
-    const Style style = ResolveStyle(whole, Parse("/FV%"), false, 100);
+    const Style style = ResolveStyle(whole, Parse("/FV%").pens, false, 100);
     const int width = 200, height = 120;
     const auto a = Render(whole.pages[0], style, width, height, 16, 2);
     const auto b = Render(clipped.pages[0], style, width, height, 16, 2);
@@ -392,7 +393,7 @@ void OutputTest::softClipInVectorOutput()
     // A window of 2 x 1 inches; a diagonal, a band and an upright line run across it.
     const Picture picture =
         Read("IN;SP1;IW1016,1016,3048,2032;PA0,0;PD4064,3048;PU;PA0,1500;RA4064,1800;PA2000,0;PD2000,3048;");
-    const Switches s = Parse("/FV%");
+    const RenderOptions s = Parse("/FV%");
     for (const ImageFormat format : {ImageFormat::Svg, ImageFormat::PostScript}) {
         StringOutput out;
         QVERIFY(WriteImage(picture, s, format, 300, out).empty());
@@ -713,7 +714,7 @@ void OutputTest::postScriptMatchesOurPngThroughGhostscript()
     QFETCH(QByteArray, hpgl);
     QTemporaryDir dir;
     const Picture picture = Read(hpgl.toStdString());
-    const Switches s = Parse("/FS");
+    const RenderOptions s = Parse("/FS");
     StringOutput ps;
     QVERIFY(WriteDevice(picture, s, ps).empty());
     const QImage theirs = GhostscriptPicture(QByteArray::fromStdString(ps.bytes), QDir(dir.path()));
@@ -721,7 +722,7 @@ void OutputTest::postScriptMatchesOurPngThroughGhostscript()
     // Our PNG of the same page.
     const auto sheets = Sheets(picture, s, PageMode::Paper, 1);
     StringOutput png;
-    QVERIFY(WritePng(sheets[0], ResolveStyle(picture, s, false, 100), 100, png).empty());
+    QVERIFY(WritePng(sheets[0], ResolveStyle(picture, s.pens, false, 100), 100, png).empty());
     const QImage ours = QImage::fromData(QByteArray::fromStdString(png.bytes), "PNG");
     QCOMPARE(ours.size(), theirs.size());
     const double a = Unmatched(ours, theirs, 1), b = Unmatched(theirs, ours, 1);
@@ -796,7 +797,7 @@ void OutputTest::realPlotFiles()
         QVERIFY(r.picture.pages[0].primitives.size() > 10);
         StringOutput png;
         const auto sheets = Sheets(r.picture, Parse("/FV%"), PageMode::Extent, 1);
-        QVERIFY(WritePng(sheets[0], ResolveStyle(r.picture, Parse("/FV%"), false, 50), 50, png).empty());
+        QVERIFY(WritePng(sheets[0], ResolveStyle(r.picture, Parse("/FV%").pens, false, 50), 50, png).empty());
         QVERIFY(!QImage::fromData(QByteArray::fromStdString(png.bytes), "PNG").isNull());
     }
     qInfo("%d fixtures and %d generated plot files read", fixtures, int(files.size()) - fixtures);

@@ -5,6 +5,7 @@
 #include "converter/Devices.h"
 #include "converter/HpglReader.h"
 #include "converter/QtPainting.h"
+#include "converter/Switches.h"
 
 #include <QtTest>
 
@@ -29,10 +30,10 @@ Rendered Render(const QByteArray& hpgl)
     const ReadResult r = ReadPlotBytes(hpgl.toStdString());
     if (!r.error.empty())
         qFatal("%s", r.error.c_str());
-    const Switches s = ParseSwitches("/FV%").switches;
+    const RenderOptions s = RenderOptionsFrom(ParseSwitches("/FV%").switches);
     const auto sheets = Sheets(r.picture, s, PageMode::Extent, 1);
     StringOutput png;
-    const std::string error = WritePng(sheets.at(0), ResolveStyle(r.picture, s, false, Dpi), Dpi, png);
+    const std::string error = WritePng(sheets.at(0), ResolveStyle(r.picture, s.pens, false, Dpi), Dpi, png);
     if (!error.empty())
         qFatal("%s", error.c_str());
     return {QImage::fromData(QByteArray::fromStdString(png.bytes), "PNG"),

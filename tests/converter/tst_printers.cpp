@@ -32,7 +32,7 @@ QByteArray Written(const std::string& switches, std::string* error = nullptr)
     if (!parsed.ok)
         qFatal("%s", parsed.error.c_str());
     StringOutput out;
-    const std::string e = WriteDevice(read.picture, parsed.switches, out);
+    const std::string e = WriteDevice(read.picture, RenderOptionsFrom(parsed.switches), out);
     if (error)
         *error = e;
     else if (!e.empty())

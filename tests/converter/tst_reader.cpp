@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <random>
+
 #include <chrono>
 #include <functional>
 
@@ -78,6 +80,7 @@ class ReaderTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void coordinatesOfEveryLengthInAnyPieces();
     void drawing_data();
     void drawing();
     void fillsAndCircles();
@@ -108,6 +111,50 @@ private slots:
 };
 
 // Each row: HP-GL, and the first stroke's points in plotter units.
+// Whole numbers of one to nine digits, signed or not, as pairs of PA and PD, read in pieces
+// of every size: each point is the number it was written as (pairs of whole numbers are read
+// eight bytes at a time, apart from the rest).
+void ReaderTest::coordinatesOfEveryLengthInAnyPieces()
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> digits(1, 9), digit(0, 9), coin(0, 3);
+    auto number = [&] {
+        std::string text = coin(random) == 0 ? "-" : "";
+        const int n = digits(random);
+        for (int i = 0; i < n; ++i)
+            text += char('0' + digit(random));
+        return text;
+    };
+    std::string hpgl = "IN;SP1;PA0,0;PD";
+    std::vector<double> written;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string x = number(), y = number();
+        written.push_back(std::stod(x));
+        written.push_back(std::stod(y));
+        hpgl += x + "," + y + (i % 97 == 96 ? ";PD" : i % 13 == 12 ? " ," : ",");
+    }
+    hpgl += "0,0;";
+    for (const std::size_t piece : {std::size_t(1), std::size_t(3), std::size_t(7), std::size_t(8), std::size_t(4096)}) {
+        HpglReader reader;
+        for (std::size_t at = 0; at < hpgl.size(); at += piece)
+            reader.Feed(hpgl.data() + at, std::min(piece, hpgl.size() - at));
+        const ReadResult r = reader.Finish();
+        QVERIFY2(r.error.empty(), r.error.c_str());
+        // The points drawn: from 0,0 through each pair, a pair where the pen already is adding none.
+        std::vector<PointF> expected = {{0, 0}};
+        for (std::size_t i = 0; i + 1 < written.size(); i += 2)
+            if (float(written[i]) != expected.back().x || float(written[i + 1]) != expected.back().y)
+                expected.push_back({float(written[i]), float(written[i + 1])});
+        if (expected.back().x != 0 || expected.back().y != 0)
+            expected.push_back({0, 0});
+        const std::vector<PointF>& points = r.picture.pages.at(0).points;
+        QCOMPARE(points.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            QVERIFY2(points[i].x == expected[i].x && points[i].y == expected[i].y,
+                     qPrintable(QString("point %1 in pieces of %2").arg(i).arg(piece)));
+    }
+}
+
 void ReaderTest::drawing_data()
 {
     QTest::addColumn<QByteArray>("hpgl");
@@ -292,7 +339,7 @@ void ReaderTest::palette()
     QCOMPARE(int(three[2].pen), red); // the colour it had before, its pen again
     QCOMPARE(r.picture.pens.colour[blue], (Rgb{0, 0, 255}));
     QCOMPARE(int(r.picture.pens.filePen[blue]), 2);
-    const Style style = ResolveStyle(r.picture, ParseSwitches("/FV%/COKG").switches, false, 300);
+    const Style style = ResolveStyle(r.picture, RenderOptionsFrom(ParseSwitches("/FV%/COKG").switches).pens, false, 300);
     QCOMPARE(style.pens[blue].colour, style.pens[red].colour);
     QCOMPARE(style.pens[red].colour, (Rgb{0, 176, 0}));
 
