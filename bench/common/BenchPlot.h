@@ -1,7 +1,7 @@
 #pragma once
 
 // The benchmarks' plot file: 200,000 polylines of 5 points (1,000,000 points, about 11 MB),
-// random but the same every time.
+// random but the same every time; with more polylines, the same file longer.
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +10,7 @@
 
 namespace bench {
 
-inline bool MakePlot(const std::string& path)
+inline bool MakePlot(const std::string& path, int polylines = 200000)
 {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
@@ -18,7 +18,7 @@ inline bool MakePlot(const std::string& path)
     std::mt19937 random(20261222);
     std::uniform_int_distribution<int> x(0, 15000), y(0, 10000), step(-400, 400), pen(1, 6);
     std::fputs("IN;SP1;PW0.25;\n", f);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < polylines; ++i) {
         if (i % 20000 == 0)
             std::fprintf(f, "SP%d;\n", pen(random));
         int px = x(random), py = y(random);

@@ -14,6 +14,7 @@
 // Usage: bench_rastrexw [directory] [rounds]   (default: "bench-data" beside this program, in the
 // build tree, where the files are made once and kept; 5 rounds)
 
+#include "common/BenchPlot.h"
 #include "converter/DisplayWindow.h"
 #include "converter/Devices.h"
 #include "converter/HpglReader.h"
@@ -47,30 +48,6 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since)
 {
     return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-bool MakePlot(const std::string& path, int polylines)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    std::mt19937 random(20261222);
-    std::uniform_int_distribution<int> x(0, 15000), y(0, 10000), step(-400, 400), pen(1, 6);
-    std::fputs("IN;SP1;PW0.25;\n", f);
-    for (int i = 0; i < polylines; ++i) {
-        if (i % 20000 == 0)
-            std::fprintf(f, "SP%d;\n", pen(random));
-        int px = x(random), py = y(random);
-        std::fprintf(f, "PU%d,%d;PD", px, py);
-        for (int k = 0; k < 4; ++k) {
-            px = std::clamp(px + step(random), 0, 15000);
-            py = std::clamp(py + step(random), 0, 10000);
-            std::fprintf(f, k ? ",%d,%d" : "%d,%d", px, py);
-        }
-        std::fputs(";\n", f);
-    }
-    std::fputs("PU;SP0;\n", f);
-    return std::fclose(f) == 0;
 }
 
 struct ChildRun {
@@ -268,7 +245,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(dir);
     Plot plots[2] = {{dir + "/polylines.hpgl"}, {dir + "/polylines-10x.hpgl"}};
     for (int i = 0; i < 2; ++i) {
-        if (!std::filesystem::exists(plots[i].path) && !MakePlot(plots[i].path, i == 0 ? 200000 : 2000000)) {
+        if (!std::filesystem::exists(plots[i].path) && !bench::MakePlot(plots[i].path, i == 0 ? 200000 : 2000000)) {
             std::fprintf(stderr, "cannot write %s\n", plots[i].path.c_str());
             return 1;
         }
