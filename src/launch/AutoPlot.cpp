@@ -161,12 +161,6 @@ void TArrivalQueue::Reset()
     setAside_.clear();
 }
 
-std::optional<TArrival> TArrivalQueue::Next(const std::vector<TArrival>& listing)
-{
-    std::vector<TArrival> ready = Ready(listing);
-    return ready.empty() ? std::nullopt : std::optional<TArrival>(std::move(ready.front()));
-}
-
 std::vector<TArrival> TArrivalQueue::Ready(const std::vector<TArrival>& listing)
 {
     std::vector<TArrival> ready;

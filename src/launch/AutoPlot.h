@@ -76,8 +76,6 @@ public:
     void Reset();
     // Takes this tick's listing (in arrival order); the files ready to plot, in that order.
     std::vector<TArrival> Ready(const std::vector<TArrival>& listing);
-    // The same; the first file ready to plot, if any.
-    std::optional<TArrival> Next(const std::vector<TArrival>& listing);
     // Passes over `file` as long as it keeps this size and time.
     void SetAside(const TArrival& file);
     bool IsSetAside(const std::string& name) const { return setAside_.count(name) != 0; }

@@ -229,9 +229,12 @@ void AutoPlotTest::listingFollowsTheBrowserRules()
 void AutoPlotTest::queueTakesOnlySettledFiles()
 {
     TArrivalQueue queue;
+    // The ready files of a tick, by name ("-" for none).
     auto next = [&](std::vector<TArrival> listing) -> std::string {
-        const auto file = queue.Next(listing);
-        return file ? file->name : std::string("-");
+        std::string names;
+        for (const TArrival& file : queue.Ready(listing))
+            names += (names.empty() ? "" : " ") + file.name;
+        return names.empty() ? std::string("-") : names;
     };
     const TArrival a{"a", 10, 1}, empty{"e", 0, 0}, b{"b", 10, 2};
     QCOMPARE(next({empty, a}), std::string("-")); // first seen: waits one tick
@@ -262,6 +265,10 @@ void AutoPlotTest::queueTakesOnlySettledFiles()
     queue.Reset();
     QCOMPARE(next({rewritten}), std::string("-"));
     QCOMPARE(next({rewritten}), std::string("a"));
+    // Every settled file is ready, in arrival order.
+    queue.Reset();
+    next({a, empty, b});
+    QCOMPARE(next({a, empty, b}), std::string("a b"));
 }
 
 // ---- in the main window
