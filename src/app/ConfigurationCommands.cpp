@@ -13,6 +13,7 @@
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
+#include "resources/Tamro.h"
 
 #include <QMenu>
 
@@ -55,7 +56,7 @@ void TConfigurationCommands::Connect()
     w.OnCommand(CM_SAVE_CONFIG, [this] { Save(); });
     w.OnMessage(PM_SAVECONFIG, [this] { Save(); });
     w.OnCommand(CM_LOAD_CONFIG, [this] { Load(); });
-    w.OnNotify(747, [this](int) { Load(); });
+    w.OnNotify(tamro::ConfigLabel, [this](int) { Load(); });
     w.OnMessage(PM_LOADLASTCONFIG, [this] { LoadLast(); });
     for (int i = 1; i <= TRecentList::MaxEntries; ++i)
         w.OnCommand(TRecentList::FirstCommand + i - 1, [this, i] { OpenRecent(i); });

@@ -20,6 +20,7 @@
 #include "platform/Quit.h"
 #include "platform/Window.h"
 #include "resources/Ready.h"
+#include "resources/Tamro.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -27,6 +28,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace varko {
@@ -108,6 +110,25 @@ std::string SearchDirectory(std::string_view pattern)
 std::string SearchMask(std::string_view pattern)
 {
     return std::string(pattern.substr(FilePartStart(pattern)));
+}
+
+std::string WatchProblem(const std::string& directory)
+{
+    std::error_code error;
+    const fs::path where = PathFromText(directory.empty() ? std::string(".") : directory);
+    // Without its final separator: a file named with one is no directory, but it is there.
+    const fs::file_status status = fs::status(where.has_filename() ? where : where.parent_path(), error);
+    if (status.type() == fs::file_type::not_found)
+        return "it does not exist";
+    if (error)
+        return error.message();
+    if (status.type() != fs::file_type::directory)
+        return "it is not a directory";
+#ifndef _WIN32
+    if (::access(where.c_str(), R_OK | W_OK | X_OK) != 0)
+        return std::error_code(errno, std::generic_category()).message();
+#endif
+    return {};
 }
 
 std::vector<TArrival> ListArrivals(const std::string& directory, const std::string& mask)
@@ -202,7 +223,7 @@ void TAutoPlot::Connect()
     c_.window.OnCommand(CM_AUTOPLOT_PARAMETERS, [this] { ShowParameters(); });
     // Any notification of the box toggles. It must be entered here: a click without a
     // notification handler would become command 106, the Maximized run mode.
-    c_.window.OnNotify(106, [this](int) { Toggle(); });
+    c_.window.OnNotify(tamro::AutoPlot, [this](int) { Toggle(); });
 }
 
 bool TAutoPlot::Active() const
@@ -247,6 +268,16 @@ void TAutoPlot::Toggle()
     texts.AutoPlotMask = c_.mask.GetText();
     texts.AutoPlotSpec =
         texts.AutoPlotDir + (browser_.MaskListed() ? SearchMask(texts.AutoPlotMask) : texts.AutoPlotMask);
+    // A mask whose directory part no longer lists (typed key by key, "in/" has already moved
+    // the browser into "in") names a directory that is not there: AutoPlot would be on and
+    // plot nothing, with nobody told.
+    const std::string watched = SearchDirectory(texts.AutoPlotSpec);
+    if (const std::string why = WatchProblem(watched); !why.empty()) {
+        MessageBox(owner, "AutoPlot cannot watch " + (watched.empty() ? std::string(".") : watched) + ": " + why + ".",
+                   "Start AutoPlot?", MB_ICONHAND);
+        c_.autoPlotBox.SetCheck(BF_UNCHECKED);
+        return;
+    }
     texts_ = std::make_shared<TAutoPlotTexts>(std::move(texts));
     ShowOn(true);
     texts_->AutoPlotSwitches = AutoPlotSwitchPart(s, c_.printPlotter);

@@ -53,6 +53,10 @@ std::string AutoPlotDirectory(std::string_view pathDisplay);
 std::string SearchDirectory(std::string_view pattern);
 std::string SearchMask(std::string_view pattern);
 
+// Why AutoPlot cannot watch `directory` (it lists it, reads its files and deletes them), or
+// nothing when it can.
+std::string WatchProblem(const std::string& directory);
+
 // The files of `directory` that `mask` matches, by the browser's rules: regular files (or
 // links to them) whose names do not begin with a dot, the mask matched case-insensitively
 // with DOS wildcards. They come in arrival order: the oldest modification time first, then by

@@ -50,26 +50,6 @@ std::string StartProblemText(int failure)
     }
 }
 
-std::string DirectoryProblem(const std::string& directory)
-{
-    std::error_code error;
-    const fs::path where = PathFromText(directory.empty() ? std::string(".") : directory);
-    // Without its final separator: a file named with one is no directory, but it is there.
-    const fs::file_status status = fs::status(where.has_filename() ? where : where.parent_path(), error);
-    if (status.type() == fs::file_type::not_found)
-        return "it does not exist";
-    if (error)
-        return error.message();
-    if (status.type() != fs::file_type::directory)
-        return "it is not a directory";
-#ifndef _WIN32
-    // AutoPlot lists it, reads its files and deletes them.
-    if (::access(where.c_str(), R_OK | W_OK | X_OK) != 0)
-        return std::error_code(errno, std::generic_category()).message();
-#endif
-    return {};
-}
-
 } // namespace
 
 std::string ServiceConfigurationPath(const std::string& name)
@@ -110,7 +90,7 @@ std::optional<TServiceSetup> ReadServiceSetup(const std::string& configFile, std
     const std::string spec = JoinPath(AutoPlotDirectory(s.PlotFilePath.str()), s.FileMask.str());
     setup.directory = SearchDirectory(spec);
     setup.mask = SearchMask(spec);
-    if (const std::string why = DirectoryProblem(setup.directory); !why.empty()) {
+    if (const std::string why = WatchProblem(setup.directory); !why.empty()) {
         problem = "the directory " + setup.directory + " cannot be watched: " + why;
         return std::nullopt;
     }

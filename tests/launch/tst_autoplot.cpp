@@ -381,26 +381,54 @@ void AutoPlotTest::startFreezesTheParameters()
 }
 
 // A mask with a directory of its own (absolute or below the browser's) watches that directory,
-// as the matching list shows it; one that names no directory watches nothing, least of all
-// the directory the browser was in.
+// as the matching list shows it. One that names no directory is refused with a box: AutoPlot
+// would be on and plot nothing. Typed key by key, "sub/" has moved the browser into "sub"
+// before the mask is whole, so "sub/*.plt" then names "sub/sub", which is not there.
 void AutoPlotTest::aMaskWithADirectoryPartWatchesThere()
 {
     const std::string sub = Watched("sub");
     QVERIFY(fs::create_directory(sub));
-    for (const std::string& mask : {sub + "/*.plt", std::string("sub/*.plt"), std::string("nowhere/*.plt")}) {
+    struct Case {
+        std::string mask;
+        bool keyByKey;
+        std::string missing; // the directory the box names, or empty when AutoPlot starts
+    };
+    const Case cases[] = {
+        {sub + "/*.plt", false, ""},
+        {"sub/*.plt", false, ""},
+        {"nowhere/*.plt", false, watch_ + "/nowhere/"},
+        {"sub/*.plt", true, sub + "/sub/"},
+    };
+    for (const Case& c : cases) {
         QVERIFY(window_->Browser().ListDirectories(watch_));
         window_->MaskEdit->SetText("*.plt");
-        window_->MaskEdit->SetText(mask);
-        Start(false);
+        if (c.keyByKey) {
+            for (std::size_t typed = 1; typed <= c.mask.size(); ++typed)
+                window_->MaskEdit->SetText(c.mask.substr(0, typed));
+        } else {
+            window_->MaskEdit->SetText(c.mask);
+        }
         WriteFile(sub + "/a.plt", 10, 0);
         WriteFile(Watched("here.plt"), 10, 0);
         const std::size_t before = Runs().size();
-        Tick(2);
-        const bool watchesSub = mask != "nowhere/*.plt";
-        QVERIFY2(Exists(sub + "/a.plt") != watchesSub, mask.c_str());
-        QVERIFY2(Exists(Watched("here.plt")), mask.c_str());
-        QCOMPARE(Runs().size(), before + (watchesSub ? 1 : 0));
-        window_->AutoPlotBox->click();
+        if (c.missing.empty()) {
+            Start(false);
+            Tick(2);
+            QVERIFY2(!Exists(sub + "/a.plt"), c.mask.c_str());
+            QCOMPARE(Runs().size(), before + 1);
+            window_->AutoPlotBox->click();
+        } else {
+            Settings().RXTWB = false;
+            ScriptedMessageBoxes boxes({IDYES, IDYES, IDOK});
+            window_->RouteCommand(CM_AUTOPLOT);
+            QCOMPARE(boxes.shown.size(), std::size_t(3));
+            QCOMPARE(boxes.shown[2].text, "AutoPlot cannot watch " + c.missing + ": it does not exist.");
+            QCOMPARE(boxes.shown[2].caption, std::string("Start AutoPlot?"));
+            QCOMPARE(boxes.shown[2].flags, MB_ICONHAND);
+            QVERIFY2(Exists(sub + "/a.plt"), c.mask.c_str());
+            QCOMPARE(Runs().size(), before);
+        }
+        QVERIFY2(Exists(Watched("here.plt")), c.mask.c_str());
         VerifyOff();
         fs::remove(sub + "/a.plt");
         fs::remove(Watched("here.plt"));
