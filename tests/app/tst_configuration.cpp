@@ -103,11 +103,11 @@ void ConfigurationTest::saveThenStartAgainRestoresEverything()
         TSettings& s = w.Settings();
         QVERIFY(w.Browser().ListDirectories(plots_.toStdString()));
         w.MaskEdit->SetText("*.plt");
-        w.Menu().Action(105)->trigger(); // run mode minimized
-        w.Menu().CheckMenuItem(624, MF_UNCHECKED);
-        w.Menu().CheckMenuItem(101, MF_CHECKED);
-        s.DestinationSave = 101;
-        w.Menu().EnableMenuItem(765, MF_ENABLED);
+        w.Menu().Action(CM_RUN_MINIMIZED)->trigger();
+        w.Menu().CheckMenuItem(CM_DEST_PRINT_MANAGER, MF_UNCHECKED);
+        w.Menu().CheckMenuItem(CM_DEST_SINGLE_BINARY, MF_CHECKED);
+        s.DestinationSave = CM_DEST_SINGLE_BINARY;
+        w.Menu().EnableMenuItem(CM_OPTIONAL_RESOLUTION, MF_ENABLED);
         w.ParamPrintPlotter = "/FH7%";
         s.RastrexLoc = "/opt/rx/rastrexw";
         s.CopiesB = true;
@@ -144,7 +144,7 @@ void ConfigurationTest::saveThenStartAgainRestoresEverything()
         QVERIFY2(w.Menu().GetMenuState(on) & MF_CHECKED, std::to_string(on).c_str());
     for (int off : {715, 624})
         QVERIFY2(!(w.Menu().GetMenuState(off) & MF_CHECKED), std::to_string(off).c_str());
-    QVERIFY(w.Menu().Action(765)->isEnabled());
+    QVERIFY(w.Menu().Action(CM_OPTIONAL_RESOLUTION)->isEnabled());
 }
 
 void ConfigurationTest::overwriteQuestionAndItsNo()
@@ -271,7 +271,7 @@ void ConfigurationTest::aFileOfOnlyItsFirstLine()
     QCOMPARE(w.ParamPrintPlotter.str(), std::string());
     for (int command : {242, 240, 624, 715, 265, 275, 280})
         QVERIFY(!(w.Menu().GetMenuState(command) & MF_CHECKED));
-    QVERIFY(!w.Menu().Action(765)->isEnabled());
+    QVERIFY(!w.Menu().Action(CM_OPTIONAL_RESOLUTION)->isEnabled());
     QCOMPARE(w.ConfigName->text(), QString("bare.vkc"));
 }
 

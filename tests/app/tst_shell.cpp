@@ -253,13 +253,13 @@ void ShellTest::stateAfterStart()
         QCOMPARE(bool(state & MF_GRAYED), grayed.count(command) == 1);
         QCOMPARE(w.Menu().Action(command)->isEnabled(), grayed.count(command) == 0);
     }
-    QCOMPARE(s.PlotDeviceMenuSave, CommandNumber(242));
-    QCOMPARE(s.DisplayMenuSave, CommandNumber(240));
-    QCOMPARE(s.DestinationSave, CommandNumber(624));
-    QCOMPARE(s.RastreRunModeSave, CommandNumber(715));
-    QCOMPARE(s.OriginSave, CommandNumber(265));
-    QCOMPARE(s.PosSave, CommandNumber(275));
-    QCOMPARE(s.ScaleSave, CommandNumber(280));
+    QCOMPARE(s.PlotDeviceMenuSave, CommandNumber(CM_DEVICE_DEFAULT_PRINTER));
+    QCOMPARE(s.DisplayMenuSave, CommandNumber(CM_DISPLAY_DEFAULT));
+    QCOMPARE(s.DestinationSave, CommandNumber(CM_DEST_PRINT_MANAGER));
+    QCOMPARE(s.RastreRunModeSave, CommandNumber(CM_RUN_NORMAL));
+    QCOMPARE(s.OriginSave, CommandNumber(CM_ORIGIN_DEFAULT));
+    QCOMPARE(s.PosSave, CommandNumber(CM_POSITION_CENTERED));
+    QCOMPARE(s.ScaleSave, CommandNumber(CM_SCALE_DEFAULT));
 
     // Paths that follow from where the program lives.
     const std::string dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString() +
@@ -391,7 +391,7 @@ void ShellTest::everyCloseRequestRunsTheSameCheck()
 
     // Menu item 115, Alt+X and the window's close button: each asks, and No keeps Varko.
     const std::vector<std::function<void()>> requests = {
-        [&] { w.Menu().Action(115)->trigger(); },
+        [&] { w.Menu().Action(CM_QUIT)->trigger(); },
         [&] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_X, Qt::AltModifier); },
         [&] { w.close(); },
     };
@@ -433,8 +433,8 @@ void ShellTest::acceleratorsReachTheirCommands()
             QVERIFY(!QApplication::activePopupWidget());
         }
     }
-    w.Menu().EnableMenuItem(731, MF_GRAYED);
-    w.Menu().EnableMenuItem(765, MF_GRAYED);
+    w.Menu().EnableMenuItem(CM_AUTOPLOT_PARAMETERS, MF_GRAYED);
+    w.Menu().EnableMenuItem(CM_OPTIONAL_RESOLUTION, MF_GRAYED);
     reached.clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
@@ -506,10 +506,10 @@ void ShellTest::theHelpMenuIsPartOfTheBar()
     int checkable = 0;
     for (int command : {115, 624, 621, 242, 715, 106})
         checkable += w.Menu().Action(command)->isCheckable();
-    QCOMPARE(checkable, 3); // 624, 242 and 715 are checked at start
-    QVERIFY(w.Menu().Action(624)->isChecked());
-    w.Menu().CheckMenuItem(624, MF_UNCHECKED);
-    QVERIFY(!w.Menu().Action(624)->isCheckable());
+    QCOMPARE(checkable, 3); // the print manager, the default printer and the normal run mode are checked at start
+    QVERIFY(w.Menu().Action(CM_DEST_PRINT_MANAGER)->isChecked());
+    w.Menu().CheckMenuItem(CM_DEST_PRINT_MANAGER, MF_UNCHECKED);
+    QVERIFY(!w.Menu().Action(CM_DEST_PRINT_MANAGER)->isCheckable());
 }
 
 void ShellTest::enterIsCommandOneForTheFocusedControl()
@@ -568,7 +568,7 @@ void ShellTest::agreedCloseEndsEveryLoop()
     w.Settings().QuitB = false;
     w.show();
     ScriptedMessageBoxes script;
-    w.Menu().Action(115)->trigger();
+    w.Menu().Action(CM_QUIT)->trigger();
     QVERIFY(script.shown.empty());
     QVERIFY(QuitPosted());
     QVERIFY(!w.isVisible());

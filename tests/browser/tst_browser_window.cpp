@@ -470,7 +470,7 @@ void BrowserWindowTest::selectedListKeys()
 void BrowserWindowTest::popupOverOneAndSeveral()
 {
     int chosen = 0;
-    w_->OnCommand(112, [&] { ++chosen; });
+    w_->OnCommand(CM_DISPLAY, [&] { ++chosen; });
     {
         ScriptedMessageBoxes boxes({IDOK});
         QTest::mouseClick(w_->Selected->viewport(), Qt::RightButton);

@@ -602,9 +602,9 @@ void ConfigFileTest::loadEffectsAndMenuStates()
     h.s.PosSave = 276;
     const TLoadResult result = Loaded(h, ui, FixtureWithLine(125, "PosSave|277"));
     QCOMPARE(result.before[&TSettings::DestinationSave], CommandNumber(621));
-    QCOMPARE(result.before[&TSettings::PosSave], CommandNumber(276));
-    QCOMPARE(result.after[&TSettings::DestinationSave], CommandNumber(624));
-    QCOMPARE(result.after[&TSettings::PosSave], CommandNumber(277));
+    QCOMPARE(result.before[&TSettings::PosSave], CommandNumber(CM_POSITION_AT_CENTER));
+    QCOMPARE(result.after[&TSettings::DestinationSave], CommandNumber(CM_DEST_PRINT_MANAGER));
+    QCOMPARE(result.after[&TSettings::PosSave], CommandNumber(CM_POSITION_AT_ORIGIN));
     QVERIFY(result.Stored(PlotFilePathLine) && result.Stored(OptResMenuLine));
 }
 

@@ -176,7 +176,7 @@ void AutoPlotTest::VerifyOff()
 {
     QVERIFY(!AutoPlot().Active());
     QVERIFY(!window_->AutoPlotBox->isChecked());
-    QVERIFY(window_->Menu().GetMenuState(731) & MF_GRAYED);
+    QVERIFY(window_->Menu().GetMenuState(CM_AUTOPLOT_PARAMETERS) & MF_GRAYED);
     QVERIFY(!window_->TimerRunning(window_->AutoPlotTimerId));
 }
 
@@ -300,7 +300,7 @@ void AutoPlotTest::startQuestionsAndTheirNo()
     QVERIFY(dialogs.captions.empty());
     // The box shares its number with the Maximized run mode; its click is not that command.
     QCOMPARE(Settings().RunMode, std::int16_t(1));
-    QCOMPARE(Settings().RastreRunModeSave, CommandNumber(715));
+    QCOMPARE(Settings().RastreRunModeSave, CommandNumber(CM_RUN_NORMAL));
 }
 
 void AutoPlotTest::startFreezesTheParameters_data()
@@ -338,9 +338,9 @@ void AutoPlotTest::startFreezesTheParameters()
     QCOMPARE(boxes.shown[2].flags, MB_YESNO | MB_ICONQUESTION);
     QVERIFY(!s.AutoPlotPrompt);
 
-    QCOMPARE(window_->Menu().GetMenuState(730), std::uint32_t(MF_CHECKED));
+    QCOMPARE(window_->Menu().GetMenuState(CM_AUTOPLOT), std::uint32_t(MF_CHECKED));
     QVERIFY(window_->AutoPlotBox->isChecked());
-    QCOMPARE(window_->Menu().GetMenuState(731), std::uint32_t(MF_ENABLED));
+    QCOMPARE(window_->Menu().GetMenuState(CM_AUTOPLOT_PARAMETERS), std::uint32_t(MF_ENABLED));
     QVERIFY(window_->TimerRunning(window_->AutoPlotTimerId));
     // The tick, and what follows from it (when a claim of AutoPlot's goes stale).
     QVERIFY(!periods_.empty());
@@ -874,8 +874,8 @@ void AutoPlotTest::parametersDialog()
 
     // Grayed while AutoPlot is off: neither the item nor its key gives the command.
     window_->AutoPlotBox->click();
-    QVERIFY(!window_->Menu().Action(731)->isEnabled());
-    QVERIFY(window_->Menu().GetMenuState(731) & MF_GRAYED);
+    QVERIFY(!window_->Menu().Action(CM_AUTOPLOT_PARAMETERS)->isEnabled());
+    QVERIFY(window_->Menu().GetMenuState(CM_AUTOPLOT_PARAMETERS) & MF_GRAYED);
     QCOMPARE(dialogs.unexpected, 0);
 }
 

@@ -384,16 +384,16 @@ void PrintCommandsTest::runModeMenu()
 {
     TSettings& s = window_->Settings();
     TMenu& menu = window_->Menu();
-    window_->Menu().Action(105)->trigger();
+    window_->Menu().Action(CM_RUN_MINIMIZED)->trigger();
     QCOMPARE(s.RunMode, std::int16_t(2));
-    QCOMPARE(s.RastreRunModeSave, CommandNumber(105));
-    QVERIFY(menu.GetMenuState(105) & MF_CHECKED);
-    QVERIFY(!(menu.GetMenuState(715) & MF_CHECKED));
+    QCOMPARE(s.RastreRunModeSave, CommandNumber(CM_RUN_MINIMIZED));
+    QVERIFY(menu.GetMenuState(CM_RUN_MINIMIZED) & MF_CHECKED);
+    QVERIFY(!(menu.GetMenuState(CM_RUN_NORMAL) & MF_CHECKED));
     QVERIFY(s.ConfigChanged);
-    QVERIFY(!menu.Action(106)->isEnabled()); // Maximized cannot be chosen
-    window_->Menu().Action(715)->trigger();
+    QVERIFY(!menu.Action(CM_RUN_MAXIMIZED)->isEnabled()); // Maximized cannot be chosen
+    window_->Menu().Action(CM_RUN_NORMAL)->trigger();
     QCOMPARE(s.RunMode, std::int16_t(1));
-    QVERIFY(!(menu.GetMenuState(105) & MF_CHECKED));
+    QVERIFY(!(menu.GetMenuState(CM_RUN_MINIMIZED) & MF_CHECKED));
 }
 
 void PrintCommandsTest::namesThatAreNotTextReachTheConverter()

@@ -52,7 +52,7 @@ void PrintQuitTest::quitDuringTheWaitEndsVarkoAtOnce()
     }});
     w.show();
     // While the first converter runs, the user chooses "&Quit Varko" and the close check agrees.
-    QTimer::singleShot(100, &w, [&] { w.Menu().Action(115)->trigger(); });
+    QTimer::singleShot(100, &w, [&] { w.Menu().Action(CM_QUIT)->trigger(); });
     QElapsedTimer clock;
     clock.start();
     w.RouteCommand(CM_PRINT);
