@@ -345,6 +345,7 @@ void PlotCanvas::paintEvent(QPaintEvent*)
         AskExact();
         painter.fillRect(rect(), Qt::white);
         painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setTransform(cacheView_.inverted() * view_);
         painter.drawImage(0, 0, cache_);
         painter.restore();
