@@ -204,7 +204,7 @@ double DisplayListMb(const rastrex::Picture& picture)
 {
     double bytes = 0;
     for (const rastrex::Page& page : picture.pages)
-        bytes += double(page.points.size()) * sizeof(rastrex::PointF) +
+        bytes += double(page.points.Bytes()) +
                  double(page.primitives.size()) * sizeof(rastrex::Primitive) +
                  double(page.params.size()) * sizeof(rastrex::PrimParams);
     return bytes / 1048576.0;
@@ -415,7 +415,7 @@ int main(int argc, char** argv)
             const auto start = Clock::now();
             const rastrex::ReadResult r = rastrex::ReadPlotFile(p->path);
             parse.values.push_back(Seconds(start));
-            points = r.picture.pages.empty() ? 0 : r.picture.pages[0].points.size();
+            points = r.picture.pages.empty() ? 0 : r.picture.pages[0].points.Count();
             primitives = r.picture.pages.empty() ? 0 : r.picture.pages[0].primitives.size();
             listMb = DisplayListMb(r.picture);
         }

@@ -19,6 +19,7 @@ namespace rastrex {
 std::vector<Bounds> PrimitiveBounds(const Page& page)
 {
     std::vector<Bounds> bounds(page.primitives.size());
+    std::vector<PointF> scratch;
     for (std::size_t i = 0; i < page.primitives.size(); ++i) {
         std::size_t last = i;
         if (page.primitives[i].kind == PrimKind::Fill)
@@ -29,7 +30,7 @@ std::vector<Bounds> PrimitiveBounds(const Page& page)
         Bounds& b = bounds[i];
         for (std::size_t r = i; r <= last; ++r) {
             const Primitive& part = page.primitives[r];
-            const PointF* p = page.points.data() + part.first;
+            const PointF* p = page.PointsOf(part, scratch).data();
             for (std::uint32_t k = 0; k < part.count; ++k) {
                 b.minX = std::min(b.minX, p[k].x);
                 b.maxX = std::max(b.maxX, p[k].x);
@@ -63,6 +64,7 @@ void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, const s
     const Transform t = job.toDevice * Transform::Translate(0, -y0);
     std::unique_ptr<BandPainter> painter;
     std::vector<std::uint32_t> run; // primitives waiting for the painter
+    std::vector<PointF> scratch;
     auto flush = [&] {
         if (run.empty())
             return;
@@ -90,7 +92,7 @@ void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, const s
             continue;
         const PenStyle& ps = style.pens[prim.pen];
         const double r = std::max(StrokeWidthMm(prim, style) * job.pixelsPerMm, style.minWidthPx) / 2;
-        DrawPolyline(rows, page.points.data() + prim.first, prim.count, t, r, ps.colour, ps.translucent,
+        DrawPolyline(rows, page.PointsOf(prim, scratch).data(), prim.count, t, r, ps.colour, ps.translucent,
                      style.antialias);
     }
     flush();
@@ -168,7 +170,7 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
             for (std::size_t r = i; r <= last; ++r) {
                 const Primitive& part = page.primitives[r];
                 for (std::uint32_t k = 0; k < part.count; ++k)
-                    add(page.points[part.first + k]);
+                    add(page.points.At(part.first, k));
             }
         }
         const double reach =

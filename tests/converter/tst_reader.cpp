@@ -35,8 +35,19 @@ std::string PeNumber(long v)
 
 std::vector<PointF> PointsOf(const Page& page, std::size_t primitive)
 {
-    const Primitive& p = page.primitives.at(primitive);
-    return {page.points.begin() + p.first, page.points.begin() + p.first + p.count};
+    std::vector<PointF> points;
+    const std::span<const PointF> held = page.PointsOf(page.primitives.at(primitive), points);
+    return {held.begin(), held.end()};
+}
+
+// Every point of the page, primitive after primitive.
+std::vector<PointF> AllPoints(const Page& page)
+{
+    std::vector<PointF> all;
+    for (std::size_t i = 0; i < page.primitives.size(); ++i)
+        for (const PointF& p : PointsOf(page, i))
+            all.push_back(p);
+    return all;
 }
 
 QString Pts(const std::vector<PointF>& pts)
@@ -147,7 +158,7 @@ void ReaderTest::coordinatesOfEveryLengthInAnyPieces()
                 expected.push_back({float(written[i]), float(written[i + 1])});
         if (expected.back().x != 0 || expected.back().y != 0)
             expected.push_back({0, 0});
-        const std::vector<PointF>& points = r.picture.pages.at(0).points;
+        const std::vector<PointF> points = AllPoints(r.picture.pages.at(0));
         QCOMPARE(points.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i)
             QVERIFY2(points[i].x == expected[i].x && points[i].y == expected[i].y,
@@ -707,7 +718,7 @@ void ReaderTest::gigabyteOfOneCommand()
     const ReadResult r = reader.Finish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     QVERIFY2(r.error.empty(), r.error.c_str());
-    QCOMPARE(r.picture.pages[0].points.size(), std::size_t(2));
+    QCOMPARE(r.picture.pages[0].points.Count(), std::size_t(2));
     qInfo("1 GiB of one command read in %.1f s", seconds);
 }
 
@@ -743,7 +754,7 @@ void ReaderTest::switchesReachTheReader()
     r = read("/FV%/Z30,20,40");
     QCOMPARE(r.picture.pages[0].primitives[0].count, 19u); // kept at 20 degrees
     r = read("/FV%/R100"); // a grid of 1/100 inch: 333 plotter units become 335.28
-    QCOMPARE(double(r.picture.pages[0].points[r.picture.pages[0].primitives[1].first + 1].x), double(float(33 * 10.16)));
+    QCOMPARE(double(r.picture.pages[0].points.At(r.picture.pages[0].primitives[1].first, 1).x), double(float(33 * 10.16)));
     r = read("/FV%/ZE");
     QCOMPARE(r.picture.pages[0].primitives.back().width, 0.875f); // the label, 1.75 times 0.5 mm
     QCOMPARE(r.picture.pages[0].primitives[1].width, 0.5f);
