@@ -41,7 +41,7 @@ public:
         return open_;
     }
     // The last point added.
-    PointF Last() const { return At(open_, OpenCount() - 1); }
+    PointF Last() const { return last_; }
 
     // Point `k` of the primitive at `first`.
     static PointF At(const std::int16_t* words, std::uint32_t first, std::uint32_t k)
@@ -91,9 +91,10 @@ private:
     }
     void Put(PointF p)
     {
+        last_ = p;
         if (packed_) {
-            words_.push_back(std::int16_t(p.x));
-            words_.push_back(std::int16_t(p.y));
+            const std::int16_t w[2] = {std::int16_t(p.x), std::int16_t(p.y)};
+            words_.insert(words_.end(), w, w + 2);
         } else {
             std::int16_t w[4];
             std::memcpy(w, &p, sizeof p);
@@ -121,6 +122,7 @@ private:
     std::size_t count_ = 0;
     std::uint32_t open_ = 0;
     bool packed_ = false;
+    PointF last_;
 };
 
 } // namespace rastrex

@@ -91,6 +91,7 @@ class ReaderTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void pointsComeBackAsGiven();
     void coordinatesOfEveryLengthInAnyPieces();
     void drawing_data();
     void drawing();
@@ -125,6 +126,47 @@ private slots:
 // Whole numbers of one to nine digits, signed or not, as pairs of PA and PD, read in pieces
 // of every size: each point is the number it was written as (pairs of whole numbers are read
 // eight bytes at a time, apart from the rest).
+// The page's points come back as the very floats they were, those held in four bytes and those
+// that are not whole or beyond 16 bits, also when such a point comes in the middle of a
+// primitive whose points were packed until then; primitives begun before keep theirs.
+void ReaderTest::pointsComeBackAsGiven()
+{
+    const std::vector<std::vector<PointF>> primitives = {
+        {{0, 0}, {32767, -32768}, {-1, 12}},
+        {{5, 5}, {6, 7}, {0.5f, 3}, {8, 9}},      // a half, after two packed points
+        {{100, 200}, {32768, 0}},                 // beyond 16 bits
+        {{1e9f, -3.25f}, {4, 4}},                 // not packed from the start
+        {{-0.0f, 1}, {2, 3}},                     // a negative zero keeps its sign
+        {{7, 7}},
+        {{9, 9}, {10, 10}, {std::nanf(""), 1}},   // not a number
+    };
+    PointStore store;
+    std::vector<std::uint32_t> firsts;
+    for (const std::vector<PointF>& points : primitives) {
+        std::uint32_t first = store.Begin(points[0]);
+        for (std::size_t k = 1; k < points.size(); ++k)
+            first = store.Add(points[k]);
+        QCOMPARE(store.Last().x, points.back().x);
+        firsts.push_back(first);
+    }
+    std::size_t count = 0;
+    std::vector<PointF> scratch;
+    for (std::size_t i = 0; i < primitives.size(); ++i) {
+        const std::vector<PointF>& given = primitives[i];
+        QVERIFY(store.Holds(firsts[i], std::uint32_t(given.size())));
+        const std::span<const PointF> held = store.Points(firsts[i], std::uint32_t(given.size()), scratch);
+        for (std::size_t k = 0; k < given.size(); ++k) {
+            QVERIFY2(std::memcmp(&held[k], &given[k], sizeof(PointF)) == 0, qPrintable(QString("%1 %2").arg(i).arg(k)));
+            const PointF one = store.At(firsts[i], std::uint32_t(k));
+            QVERIFY(std::memcmp(&one, &given[k], sizeof(PointF)) == 0);
+        }
+        count += given.size();
+    }
+    QCOMPARE(store.Count(), count);
+    // Whole points take four bytes, the others eight.
+    QCOMPARE(store.Bytes(), std::size_t(4 * (3 + 1) + 8 * (4 + 2 + 2 + 2 + 3)));
+}
+
 void ReaderTest::coordinatesOfEveryLengthInAnyPieces()
 {
     std::mt19937 random(7);
