@@ -90,7 +90,7 @@ void State::Fail(const std::string& why)
     stopped = true;
 }
 
-PointF State::Emit(double x, double y) const
+PointF State::EmitTurned(double x, double y) const
 {
     double rx = x, ry = y;
     switch (frame.rotation) {
@@ -106,13 +106,10 @@ PointF State::Emit(double x, double y) const
     return {float(Clamp(rx)), float(Clamp(ry))};
 }
 
-bool State::Room(std::size_t more)
+bool State::NoRoom()
 {
-    if (totalPoints + more > options.maxPoints) {
-        Fail("picture too large: more than " + std::to_string(options.maxPoints) + " points");
-        return false;
-    }
-    return true;
+    Fail("picture too large: more than " + std::to_string(options.maxPoints) + " points");
+    return false;
 }
 
 double State::CurrentWidthMm() const
