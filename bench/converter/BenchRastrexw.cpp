@@ -234,9 +234,9 @@ void DisplayFigures(const Plot& plot, Clock::time_point start, const char* from)
     rastrex::DisplayWindow window(std::move(r.picture), rastrex::ParseSwitches("/FV%").switches, plot.path);
     window.resize(1200, 850);
     window.show();
-    window.grab(); // paints the window as a screen would
-    std::printf("  first picture %.3f s from %s, the paint's render %.1f ms\n", Seconds(start), from,
-                window.LastRenderMs());
+    window.grab(); // paints the window as a screen would: it says the picture is being drawn
+    AwaitExact(window);
+    std::printf("  first picture %.3f s from %s, its render %.1f ms\n", Seconds(start), from, window.LastRenderMs());
     Spread zooms, pans, exactZooms, exactPans, renders[2];
     const int steps = 10;
     for (int i = 0; i < 2 * steps; ++i) {

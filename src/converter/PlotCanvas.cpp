@@ -212,7 +212,7 @@ ViewRequest PlotCanvas::RequestOf(const QTransform& view) const
 
 void PlotCanvas::Moved()
 {
-    // Without a picture of this page to move, the next paint paints the exact one itself.
+    // Without a picture of this page to move, the next paint asks for the exact one.
     if (!cache_.isNull() && cachePage_ == page_)
         AskExact();
     update();
@@ -233,8 +233,9 @@ void PlotCanvas::AskExact()
     // A view the last picture's moved by whole pixels keeps that picture where it still lies.
     const qreal ratio = devicePixelRatioF();
     const double dx = (view_.dx() - cacheView_.dx()) * ratio, dy = (view_.dy() - cacheView_.dy()) * ratio;
-    if (cache_.size() == size && cache_.devicePixelRatio() == ratio && view_.m11() == cacheView_.m11() &&
-        view_.m12() == cacheView_.m12() && view_.m21() == cacheView_.m21() && view_.m22() == cacheView_.m22() &&
+    if (cachePage_ == page_ && cache_.size() == size && cache_.devicePixelRatio() == ratio &&
+        view_.m11() == cacheView_.m11() && view_.m12() == cacheView_.m12() && view_.m21() == cacheView_.m21() &&
+        view_.m22() == cacheView_.m22() &&
         std::abs(dx - std::round(dx)) < 1e-6 && std::abs(dy - std::round(dy)) < 1e-6) {
         request.moved = cache_;
         request.shift = QPoint(int(std::round(dx)), int(std::round(dy)));
@@ -327,44 +328,43 @@ void PlotCanvas::paintEvent(QPaintEvent*)
     if (!fitted_)
         FitPicture();
     const auto start = std::chrono::steady_clock::now();
-    const bool rendered = !Exact() && (cache_.isNull() || cachePage_ != page_);
-    if (rendered) {
-        // Nothing of this page to show meanwhile: the first picture is painted here and now.
-        renderer_.Cancel();
-        wanted_ = 0;
-        cache_ = PaintView(RequestOf(view_));
-        cacheView_ = view_;
-        cachePage_ = page_;
-        lastRenderMs_ = Ms(start);
-    }
     const bool exact = Exact();
+    // A picture of this page, which is shown moved and scaled until the exact one comes.
+    const bool shown = !cache_.isNull() && cachePage_ == page_;
+    if (!exact)
+        AskExact();
     if (exact) {
         painter.drawImage(0, 0, cache_);
-    } else {
-        // The last picture moved and scaled to the view until the exact one replaces it.
-        AskExact();
+    } else if (shown) {
         painter.fillRect(rect(), Qt::white);
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setTransform(cacheView_.inverted() * view_);
         painter.drawImage(0, 0, cache_);
         painter.restore();
+    } else {
+        // Nothing of this page yet: the window says so until its picture comes.
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(Qt::darkGray);
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Drawing the picture \u2026"));
     }
     PaintMeasure(painter);
+    if (first)
+        firstPaintMs_ = std::max(Ms(started_), 1e-3);
+    if (!exact && !shown) {
+        if (first && timing_)
+            std::fprintf(stderr, "rastrexw: first paint %.1f ms after start (the picture is being drawn)\n",
+                         firstPaintMs_);
+        return;
+    }
     const bool firstPicture = picturePaintMs_ == 0;
     if (firstPicture)
         picturePaintMs_ = std::max(Ms(started_), 1e-3);
-    if (first)
-        firstPaintMs_ = picturePaintMs_;
     if (!timing_)
         return;
-    if (first)
-        std::fprintf(stderr, "rastrexw: first paint %.1f ms after start (render %.1f ms)\n", firstPaintMs_, lastRenderMs_);
-    else if (firstPicture)
+    if (firstPicture)
         std::fprintf(stderr, "rastrexw: picture painted %.1f ms after start (render %.1f ms)\n", picturePaintMs_,
                      lastRenderMs_);
-    else if (rendered)
-        std::fprintf(stderr, "rastrexw: redraw %.1f ms\n", lastRenderMs_);
     else if (!exact)
         std::fprintf(stderr, "rastrexw: redraw %.1f ms (the last picture moved; the exact one follows)\n", Ms(start));
 }

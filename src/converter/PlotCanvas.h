@@ -2,9 +2,10 @@
 
 // The display window's picture: the page painted by the banded renderer on every core into an
 // image of the widget's size, zoomed about a point, panned by whole pixels, and the measure line
-// drawn over it. A zoom, pan or resize shows the last picture moved and scaled to the new view at
-// once and paints the exact one on a thread of its own (a pan only the strips it uncovers),
-// which replaces it when done; a newer view gives up an older one. Until the plot is read it
+// drawn over it. Pictures are painted on a thread of their own, so that the window never waits
+// for them: a zoom, pan or resize shows the last picture moved and scaled to the new view at once,
+// and the exact one (for a pan only the strips it uncovers) replaces it when done; a newer view
+// gives up an older one; a page not yet painted says it is being drawn. Until the plot is read it
 // says how far the reading has come.
 
 #include "converter/Picture.h"

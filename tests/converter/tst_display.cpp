@@ -88,6 +88,50 @@ int PagesOfPdf(const QString& path)
     return int(QString::fromLatin1(f.readAll()).count(QRegularExpression("/Type\\s*/Page[^s]")));
 }
 
+// A plot with strokes, a fill and a dashed line (the toolkit's), in three pens.
+Picture Mixed()
+{
+    return ReadPlotBytes("IN;SP1;PW0.5;PA0,0;PD4000,0,4000,4000,0,4000,0,0;PU;SP2;PA1000,1000;RA2500,2000;"
+                         "SP3;LT2;PA0,3000;PD4000,200;LT;SP1;PA300,3700;PD3800,900;")
+        .picture;
+}
+
+// The largest difference of a channel between two pictures of one size; -1 for sizes apart.
+int ChannelsApart(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return -1;
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            apart = std::max({apart, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    return apart;
+}
+
+// What the canvas shows once its exact picture has come; a null image if it does not come.
+QImage ExactShot(PlotCanvas& canvas)
+{
+    QSignalSpy exact(&canvas, &PlotCanvas::PictureExact);
+    canvas.grab(); // a paint asks for it when the view has changed
+    if (!canvas.Exact() && !exact.wait(20000))
+        return QImage();
+    return canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The picture a canvas of that size paints at the view the moves give, as its first.
+QImage FreshShot(Picture picture, const char* switches, QSize size, const std::function<void(PlotCanvas&)>& moves)
+{
+    PlotCanvas fresh;
+    fresh.SetPicture(std::move(picture), ParseSwitches(switches).switches);
+    fresh.resize(size);
+    fresh.show(); // its size, which a hidden widget takes only when shown; the paint comes in the grab
+    moves(fresh);
+    return ExactShot(fresh);
+}
+
 } // namespace
 
 class DisplayTest : public QObject {
@@ -240,7 +284,7 @@ void DisplayTest::fitsZoomsAndPans()
     canvas.resize(400, 400);
     canvas.show();
     QVERIFY(QTest::qWaitForWindowExposed(&canvas));
-    QImage shot = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shot = ExactShot(canvas);
     // Fitted: the frame near the edges, the crossing at the centre.
     QVERIFY(InkIn(shot, QRect(195, 195, 10, 10)) > 0);
     QVERIFY(InkIn(shot, QRect(0, 0, 400, 24)) > 0);
@@ -273,51 +317,6 @@ void DisplayTest::fitsZoomsAndPans()
 
     canvas.FitPicture();
     QCOMPARE(canvas.View(), before);
-}
-
-// A plot with strokes, a fill and a dashed line (the toolkit's), in three pens.
-Picture Mixed()
-{
-    return ReadPlotBytes("IN;SP1;PW0.5;PA0,0;PD4000,0,4000,4000,0,4000,0,0;PU;SP2;PA1000,1000;RA2500,2000;"
-                         "SP3;LT2;PA0,3000;PD4000,200;LT;SP1;PA300,3700;PD3800,900;")
-        .picture;
-}
-
-// The largest difference of a channel between two pictures of one size; -1 for sizes apart.
-int ChannelsApart(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return -1;
-    int apart = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            apart = std::max({apart, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
-        }
-    return apart;
-}
-
-// What the canvas shows once its exact picture has come; a null image if it does not come.
-QImage ExactShot(PlotCanvas& canvas)
-{
-    QSignalSpy exact(&canvas, &PlotCanvas::PictureExact);
-    canvas.grab(); // a paint asks for it when the view has changed
-    if (!canvas.Exact() && !exact.wait(20000))
-        return QImage();
-    return canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// The picture a canvas of that size paints at once, at the view the moves give, as its first.
-QImage FreshShot(Picture picture, const char* switches, QSize size, const std::function<void(PlotCanvas&)>& moves)
-{
-    PlotCanvas fresh;
-    fresh.SetPicture(std::move(picture), ParseSwitches(switches).switches);
-    fresh.resize(size);
-    fresh.show(); // its size, which a hidden widget takes only when shown; the paint comes in the grab
-    moves(fresh);
-    const QImage shot = fresh.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    return fresh.Exact() ? shot : QImage();
 }
 
 // A zoom shows the last picture scaled at once; the exact one that replaces it is what a canvas
@@ -458,7 +457,12 @@ void DisplayTest::turnsPages()
     QCOMPARE(window.PageIndex(), 1);
     QCOMPARE(window.PageText(), QString("page 2 of 2"));
     QVERIFY(!window.Action(Command::NextPage)->isEnabled());
-    const QImage shot = window.Canvas().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The page is painted on the renderer's thread: meanwhile the window says so and shows
+    // nothing of the page before.
+    const QImage meanwhile = window.Canvas().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!window.Canvas().Exact());
+    QCOMPARE(InkIn(meanwhile, meanwhile.rect()), 0);
+    const QImage shot = ExactShot(window.Canvas());
     // The small box of page 2 fills the picture area: its frame runs along the sides.
     const int w = shot.width(), h = shot.height();
     QVERIFY(InkIn(shot, QRect(w / 2 - 10, 0, 20, h / 5)) > 0);
