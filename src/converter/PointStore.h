@@ -25,7 +25,7 @@ public:
     std::uint32_t Begin(PointF p)
     {
         packed_ = Packs(p);
-        open_ = std::uint32_t(words_.size()) << 1 | (packed_ ? 1u : 0u);
+        open_ = std::uint32_t(cells_.size()) << 1 | (packed_ ? 1u : 0u);
         Put(p);
         ++count_;
         return open_;
@@ -44,25 +44,24 @@ public:
     PointF Last() const { return last_; }
 
     // Point `k` of the primitive at `first`.
-    static PointF At(const std::int16_t* words, std::uint32_t first, std::uint32_t k)
+    PointF At(std::uint32_t first, std::uint32_t k) const
     {
-        const std::int16_t* w = words + (first >> 1);
+        const std::uint32_t* c = cells_.data() + (first >> 1);
         if (first & 1)
-            return {float(w[2 * k]), float(w[2 * k + 1])};
+            return Unpacked(c[k]);
         PointF p;
-        std::memcpy(static_cast<void*>(&p), w + 4 * std::size_t(k), sizeof p);
+        std::memcpy(static_cast<void*>(&p), c + 2 * std::size_t(k), sizeof p);
         return p;
     }
-    PointF At(std::uint32_t first, std::uint32_t k) const { return At(words_.data(), first, k); }
     // The `count` points of the primitive at `first`, as floats in `out`.
     void Copy(std::uint32_t first, std::uint32_t count, PointF* out) const
     {
-        const std::int16_t* w = words_.data() + (first >> 1);
+        const std::uint32_t* c = cells_.data() + (first >> 1);
         if (first & 1) {
             for (std::uint32_t k = 0; k < count; ++k)
-                out[k] = {float(w[2 * k]), float(w[2 * k + 1])};
+                out[k] = Unpacked(c[k]);
         } else {
-            std::memcpy(static_cast<void*>(out), w, std::size_t(count) * sizeof(PointF));
+            std::memcpy(static_cast<void*>(out), c, std::size_t(count) * sizeof(PointF));
         }
     }
     // The points as floats, in `scratch` (which keeps its room for the next).
@@ -77,11 +76,11 @@ public:
     // Whether the store holds `count` points at `first`.
     bool Holds(std::uint32_t first, std::uint32_t count) const
     {
-        return (first >> 1) + std::size_t(count) * (first & 1 ? 2 : 4) <= words_.size();
+        return (first >> 1) + std::size_t(count) * (first & 1 ? 1 : 2) <= cells_.size();
     }
     std::size_t Count() const { return count_; } // points in all
-    std::size_t Bytes() const { return words_.size() * sizeof(std::int16_t); }
-    void Reserve(std::size_t points) { words_.reserve(2 * points); }
+    std::size_t Bytes() const { return cells_.size() * sizeof(std::uint32_t); }
+    void Reserve(std::size_t points) { cells_.reserve(points); }
 
 private:
     static bool Packs(PointF p)
@@ -89,21 +88,23 @@ private:
         return p.x >= -32768 && p.x <= 32767 && p.y >= -32768 && p.y <= 32767 && float(int(p.x)) == p.x &&
                float(int(p.y)) == p.y && !(p.x == 0 && std::signbit(p.x)) && !(p.y == 0 && std::signbit(p.y));
     }
+    // A packed point: x in the low 16 bits, y in the high.
+    static PointF Unpacked(std::uint32_t c) { return {float(std::int16_t(c & 0xFFFF)), float(std::int16_t(c >> 16))}; }
     void Put(PointF p)
     {
         last_ = p;
         if (packed_) {
-            const std::int16_t w[2] = {std::int16_t(p.x), std::int16_t(p.y)};
-            words_.insert(words_.end(), w, w + 2);
+            cells_.push_back(std::uint32_t(std::uint16_t(std::int16_t(p.x))) |
+                             std::uint32_t(std::uint16_t(std::int16_t(p.y))) << 16);
         } else {
-            std::int16_t w[4];
-            std::memcpy(w, &p, sizeof p);
-            words_.insert(words_.end(), w, w + 4);
+            std::uint32_t c[2];
+            std::memcpy(c, &p, sizeof p);
+            cells_.insert(cells_.end(), c, c + 2);
         }
     }
     std::uint32_t OpenCount() const
     {
-        return std::uint32_t((words_.size() - (open_ >> 1)) / (packed_ ? 2 : 4));
+        return std::uint32_t((cells_.size() - (open_ >> 1)) / (packed_ ? 1 : 2));
     }
     // The open primitive's points so far become floats.
     void Unpack()
@@ -111,14 +112,14 @@ private:
         const std::uint32_t n = OpenCount(), at = open_ >> 1;
         std::vector<PointF> points(n);
         Copy(open_, n, points.data());
-        words_.resize(at);
+        cells_.resize(at);
         packed_ = false;
         open_ = at << 1;
         for (const PointF& p : points)
             Put(p);
     }
 
-    std::vector<std::int16_t> words_;
+    std::vector<std::uint32_t> cells_; // a packed point, or half of one held as floats
     std::size_t count_ = 0;
     std::uint32_t open_ = 0;
     bool packed_ = false;
