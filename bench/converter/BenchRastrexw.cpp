@@ -9,7 +9,8 @@
 //   the band buffers;
 // - the reader alone, a gigabyte of one command, three printers through Ghostscript;
 // - the display window's first picture from the program's start and its redraws after a zoom
-//   and a pan, for both files (on the offscreen platform unless a display is given).
+//   and a pan, for both files (on the offscreen platform unless a display is given): the paint
+//   of the last picture moved and scaled, and the exact picture that replaces it.
 // Megabytes here are 2^20 bytes.
 // Usage: bench_rastrexw [directory] [rounds]   (default: "bench-data" beside this program, in the
 // build tree, where the files are made once and kept; 5 rounds)
@@ -21,6 +22,8 @@
 #include "converter/Switches.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -201,24 +204,40 @@ double DisplayListMb(const rastrex::Picture& picture)
 {
     double bytes = 0;
     for (const rastrex::Page& page : picture.pages)
-        bytes += double(page.points.size()) * sizeof(rastrex::PointF) +
+        bytes += double(page.points.Bytes()) +
                  double(page.primitives.size()) * sizeof(rastrex::Primitive) +
                  double(page.params.size()) * sizeof(rastrex::PrimParams);
     return bytes / 1048576.0;
 }
 
+// Processes events until the canvas shows its exact picture (or 20 s pass).
+void AwaitExact(rastrex::DisplayWindow& window)
+{
+    const auto start = Clock::now();
+    while (!window.Canvas().Exact() && Seconds(start) < 20) {
+        QEventLoop loop;
+        QObject::connect(&window.Canvas(), &rastrex::PlotCanvas::PictureExact, &loop, &QEventLoop::quit);
+        QTimer::singleShot(200, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    window.grab(); // and paints it
+}
+
 // The display window on a file: from the start of reading to the first paint, then zooms in
-// and out about points of the window and pans by whole pixels as a drag does.
+// and out about points of the window and pans by whole pixels as a drag does. Each is timed
+// twice from the request: to the window's paint of the last picture moved and scaled to the
+// view (what the user sees at once), and to its paint of the exact picture, painted on the
+// renderer's thread, that replaces it.
 void DisplayFigures(const Plot& plot, Clock::time_point start, const char* from)
 {
     rastrex::ReadResult r = rastrex::ReadPlotFile(plot.path);
     rastrex::DisplayWindow window(std::move(r.picture), rastrex::ParseSwitches("/FV%").switches, plot.path);
     window.resize(1200, 850);
     window.show();
-    window.grab(); // paints the window as a screen would
-    std::printf("  first picture %.3f s from %s, the paint's render %.1f ms\n", Seconds(start), from,
-                window.LastRenderMs());
-    Spread zooms, pans;
+    window.grab(); // paints the window as a screen would: it says the picture is being drawn
+    AwaitExact(window);
+    std::printf("  first picture %.3f s from %s, its render %.1f ms\n", Seconds(start), from, window.LastRenderMs());
+    Spread zooms, pans, exactZooms, exactPans, renders[2];
     const int steps = 10;
     for (int i = 0; i < 2 * steps; ++i) {
         const bool zoom = i % 2 == 0;
@@ -229,9 +248,18 @@ void DisplayFigures(const Plot& plot, Clock::time_point start, const char* from)
             window.PanBy(QPointF(i % 4 == 1 ? 40 : -40, 25));
         window.grab();
         (zoom ? zooms : pans).values.push_back(Seconds(t) * 1000);
+        AwaitExact(window);
+        (zoom ? exactZooms : exactPans).values.push_back(Seconds(t) * 1000);
+        renders[zoom].values.push_back(window.LastRenderMs());
     }
-    std::printf("  redraw after a wheel zoom: median %s, %d zooms\n", zooms.Text("ms").c_str(), steps);
-    std::printf("  redraw after a drag:       median %s, %d pans\n", pans.Text("ms").c_str(), steps);
+    std::printf("  redraw after a wheel zoom (the last picture scaled): median %s, %d zooms\n", zooms.Text("ms").c_str(),
+                steps);
+    std::printf("  redraw after a drag (the last picture moved):        median %s, %d pans\n", pans.Text("ms").c_str(),
+                steps);
+    std::printf("  the exact picture in its place, after a zoom: median %s (its render %s)\n",
+                exactZooms.Text("ms").c_str(), renders[1].Text("ms").c_str());
+    std::printf("  the exact picture in its place, after a pan:  median %s (its render %s)\n",
+                exactPans.Text("ms").c_str(), renders[0].Text("ms").c_str());
 }
 
 } // namespace
@@ -387,7 +415,7 @@ int main(int argc, char** argv)
             const auto start = Clock::now();
             const rastrex::ReadResult r = rastrex::ReadPlotFile(p->path);
             parse.values.push_back(Seconds(start));
-            points = r.picture.pages.empty() ? 0 : r.picture.pages[0].points.size();
+            points = r.picture.pages.empty() ? 0 : r.picture.pages[0].points.Count();
             primitives = r.picture.pages.empty() ? 0 : r.picture.pages[0].primitives.size();
             listMb = DisplayListMb(r.picture);
         }

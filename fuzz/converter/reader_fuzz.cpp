@@ -42,10 +42,12 @@ void CheckPicture(const ReadResult& r, std::string_view bytes)
     Check(r.error.empty() == !r.picture.pages.empty(), "a picture exactly when there is no error");
     for (const Page& page : r.picture.pages) {
         Check(!page.primitives.empty() || MayClip(bytes), "an empty page without a soft-clip window");
-        for (const Primitive& p : page.primitives)
-            Check(std::size_t(p.first) + p.count <= page.points.size(), "primitive beyond its points");
-        for (const PointF& q : page.points)
-            Check(std::isfinite(q.x) && std::isfinite(q.y), "a point that is not finite");
+        std::vector<PointF> scratch;
+        for (const Primitive& p : page.primitives) {
+            Check(page.points.Holds(p.first, p.count), "primitive beyond its points");
+            for (const PointF& q : page.PointsOf(p, scratch))
+                Check(std::isfinite(q.x) && std::isfinite(q.y), "a point that is not finite");
+        }
     }
 }
 
@@ -56,11 +58,17 @@ bool Same(const ReadResult& a, const ReadResult& b)
         return false;
     for (std::size_t i = 0; i < a.picture.pages.size(); ++i) {
         const Page &p = a.picture.pages[i], &q = b.picture.pages[i];
-        if (p.points.size() != q.points.size() || p.primitives.size() != q.primitives.size())
+        if (p.points.Count() != q.points.Count() || p.primitives.size() != q.primitives.size())
             return false;
-        for (std::size_t k = 0; k < p.points.size(); ++k)
-            if (p.points[k].x != q.points[k].x || p.points[k].y != q.points[k].y)
+        std::vector<PointF> one, other;
+        for (std::size_t j = 0; j < p.primitives.size(); ++j) {
+            const std::span<const PointF> a = p.PointsOf(p.primitives[j], one), b = q.PointsOf(q.primitives[j], other);
+            if (a.size() != b.size())
                 return false;
+            for (std::size_t k = 0; k < a.size(); ++k)
+                if (a[k].x != b[k].x || a[k].y != b[k].y)
+                    return false;
+        }
     }
     return true;
 }

@@ -18,26 +18,43 @@ namespace rastrex {
 
 std::vector<Bounds> PrimitiveBounds(const Page& page)
 {
-    std::vector<Bounds> bounds(page.primitives.size());
-    for (std::size_t i = 0; i < page.primitives.size(); ++i) {
-        std::size_t last = i;
-        if (page.primitives[i].kind == PrimKind::Fill)
-            while (last + 1 < page.primitives.size() && page.primitives[last + 1].kind == PrimKind::FillRing)
-                ++last;
-        // Minima and maxima without branches (Bounds::Add's tests are missed guesses on the
-        // points of a plot, which go every way): the display takes these before its first paint.
-        Bounds& b = bounds[i];
-        for (std::size_t r = i; r <= last; ++r) {
-            const Primitive& part = page.primitives[r];
-            const PointF* p = page.points.data() + part.first;
-            for (std::uint32_t k = 0; k < part.count; ++k) {
-                b.minX = std::min(b.minX, p[k].x);
-                b.maxX = std::max(b.maxX, p[k].x);
-                b.minY = std::min(b.minY, p[k].y);
-                b.maxY = std::max(b.maxY, p[k].y);
+    const std::size_t n = page.primitives.size();
+    std::vector<Bounds> bounds(n);
+    // The primitives from..to; a fill's rings count with it.
+    auto some = [&](std::size_t from, std::size_t to) {
+        std::vector<PointF> scratch;
+        for (std::size_t i = from; i < to; ++i) {
+            std::size_t last = i;
+            if (page.primitives[i].kind == PrimKind::Fill)
+                while (last + 1 < n && page.primitives[last + 1].kind == PrimKind::FillRing)
+                    ++last;
+            // Minima and maxima without branches (Bounds::Add's tests are missed guesses on the
+            // points of a plot, which go every way).
+            Bounds& b = bounds[i];
+            for (std::size_t r = i; r <= last; ++r) {
+                const Primitive& part = page.primitives[r];
+                const PointF* p = page.PointsOf(part, scratch).data();
+                for (std::uint32_t k = 0; k < part.count; ++k) {
+                    b.minX = std::min(b.minX, p[k].x);
+                    b.maxX = std::max(b.maxX, p[k].x);
+                    b.minY = std::min(b.minY, p[k].y);
+                    b.maxY = std::max(b.maxY, p[k].y);
+                }
             }
         }
+    };
+    // The display takes these before its first paint: a large page shares them out.
+    constexpr std::size_t Share = 1 << 16;
+    const int threads = int(std::min<std::size_t>(std::size_t(DefaultRenderThreads()), n / Share));
+    if (threads < 2) {
+        some(0, n);
+        return bounds;
     }
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back(some, n * std::size_t(t) / std::size_t(threads), n * std::size_t(t + 1) / std::size_t(threads));
+    for (std::thread& th : pool)
+        th.join();
     return bounds;
 }
 
@@ -63,6 +80,7 @@ void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, const s
     const Transform t = job.toDevice * Transform::Translate(0, -y0);
     std::unique_ptr<BandPainter> painter;
     std::vector<std::uint32_t> run; // primitives waiting for the painter
+    std::vector<PointF> scratch;
     auto flush = [&] {
         if (run.empty())
             return;
@@ -90,7 +108,7 @@ void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, const s
             continue;
         const PenStyle& ps = style.pens[prim.pen];
         const double r = std::max(StrokeWidthMm(prim, style) * job.pixelsPerMm, style.minWidthPx) / 2;
-        DrawPolyline(rows, page.points.data() + prim.first, prim.count, t, r, ps.colour, ps.translucent,
+        DrawPolyline(rows, page.PointsOf(prim, scratch).data(), prim.count, t, r, ps.colour, ps.translucent,
                      style.antialias);
     }
     flush();
@@ -168,7 +186,7 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
             for (std::size_t r = i; r <= last; ++r) {
                 const Primitive& part = page.primitives[r];
                 for (std::uint32_t k = 0; k < part.count; ++k)
-                    add(page.points[part.first + k]);
+                    add(page.points.At(part.first, k));
             }
         }
         const double reach =

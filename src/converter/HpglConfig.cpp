@@ -87,7 +87,7 @@ State::State(const ReaderOptions& o) : options(o), grid(UnitsPerInch / o.interna
     // A point takes at least four bytes of the file ("1,1,"), a primitive at least eight.
     // Room that is never written costs address space only.
     constexpr std::size_t MostReserved = 16'000'000;
-    current.points.reserve(std::min({options.sizeHint / 4, options.maxPoints, MostReserved}));
+    current.points.Reserve(std::min({options.sizeHint / 4, options.maxPoints, MostReserved}));
     current.primitives.reserve(std::min(options.sizeHint / 8, MostReserved / 4));
     for (int i = 0; i < PenCount; ++i)
         picture.pens.colour[i] = DefaultPenColour(i);

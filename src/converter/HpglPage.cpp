@@ -90,7 +90,7 @@ void State::Fail(const std::string& why)
     stopped = true;
 }
 
-PointF State::Emit(double x, double y) const
+PointF State::EmitTurned(double x, double y) const
 {
     double rx = x, ry = y;
     switch (frame.rotation) {
@@ -106,13 +106,10 @@ PointF State::Emit(double x, double y) const
     return {float(Clamp(rx)), float(Clamp(ry))};
 }
 
-bool State::Room(std::size_t more)
+bool State::NoRoom()
 {
-    if (totalPoints + more > options.maxPoints) {
-        Fail("picture too large: more than " + std::to_string(options.maxPoints) + " points");
-        return false;
-    }
-    return true;
+    Fail("picture too large: more than " + std::to_string(options.maxPoints) + " points");
+    return false;
 }
 
 double State::CurrentWidthMm() const
@@ -236,24 +233,24 @@ void State::AddSegment(double fx, double fy, double tx, double ty, double dashFr
                 params.miter = std::uint16_t(std::lround(std::clamp(line.miterLimit, 1.0, 6553.0) * 10));
             current.params.push_back(params);
         }
-        p.first = std::uint32_t(current.points.size());
-        p.count = 1;
         const PointF from = Emit(fx, fy);
-        current.points.push_back(from);
+        p.first = current.points.Begin(from);
+        p.count = 1;
         current.bounds.Add(from);
         current.primitives.push_back(p);
         ++totalPoints;
         currentStrokeOpen = true;
     } else {
-        const PointF last = current.points.back();
+        const PointF last = current.points.Last();
         if (last.x == to.x && last.y == to.y)
             return;
         if (!Room(1))
             return;
     }
-    current.points.push_back(to);
+    Primitive& open = current.primitives.back();
+    open.first = current.points.Add(to);
     current.bounds.Add(to);
-    ++current.primitives.back().count;
+    ++open.count;
     ++totalPoints;
 }
 
@@ -335,11 +332,10 @@ void State::AddFill(const std::vector<Ring>& rings, bool evenOdd)
                            ? fill.shadePercent
                            : (fill.spacing > 0 ? fill.spacing : frame.Diagonal() / 100) / UnitsPerMm),
                  float(fill.angle)});
-        p.first = std::uint32_t(current.points.size());
         p.count = std::uint32_t(ring.size());
-        for (const PointF& q : ring) {
-            const PointF e = Emit(q.x, q.y);
-            current.points.push_back(e);
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            const PointF e = Emit(ring[k].x, ring[k].y);
+            p.first = k == 0 ? current.points.Begin(e) : current.points.Add(e);
             current.bounds.Add(e);
         }
         totalPoints += ring.size();

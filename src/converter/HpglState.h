@@ -223,8 +223,16 @@ struct State {
     double ChordAngle(double given, double radius) const;
 
     // HpglPage.cpp: strokes and fills onto the page, cut by the soft-clip window.
-    PointF Emit(double x, double y) const;
-    bool Room(std::size_t more);
+    // In the header: they are on the way of every point.
+    PointF Emit(double x, double y) const
+    {
+        if (frame.rotation == 0 && grid == 1.0)
+            return {float(Clamp(x)), float(Clamp(y))};
+        return EmitTurned(x, y);
+    }
+    PointF EmitTurned(double x, double y) const;
+    bool Room(std::size_t more) { return totalPoints + more <= options.maxPoints || NoRoom(); }
+    bool NoRoom(); // says the picture is too large; false
     double CurrentWidthMm() const;
     int StrokeType() const { return inLabel ? 0 : line.type; }
     double PatternLengthMm() const;

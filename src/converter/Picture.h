@@ -2,8 +2,11 @@
 
 // The device-independent picture: what the reader makes of a plot file and what every
 // renderer and device writer draws from. Coordinates are plotter units (1/1016 inch), y up,
-// after the file's own scaling and rotation. Points live in one flat array per page and
-// primitives point into it, so a million short vectors cost little more than their points.
+// after the file's own scaling and rotation. Points live in one store per page (PointStore.h:
+// four bytes a point where it is whole) and primitives point into it, so a million short
+// vectors cost little more than their points.
+
+#include "converter/PointStore.h"
 
 #include <array>
 #include <cstdint>
@@ -15,11 +18,6 @@ namespace rastrex {
 constexpr double UnitsPerInch = 1016.0;
 constexpr double UnitsPerMm = UnitsPerInch / 25.4;
 constexpr int PenCount = 256; // pens 0..255; the pen switches describe pens 1..40
-
-struct PointF {
-    float x = 0;
-    float y = 0;
-};
 
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
@@ -66,7 +64,7 @@ struct Primitive {
     // the LineJoin in bits 6 and 7. Fills: 1 for the even-odd rule.
     std::uint8_t mode = 0;
     float width = -1;        // strokes: mm; below 0: the pen's width
-    std::uint32_t first = 0; // index of the first point
+    std::uint32_t first = 0; // where its points start in the page's PointStore
     std::uint32_t count = 0; // number of points
 
     int LineType() const { return kind == PrimKind::Stroke ? mode & 15 : 0; }
@@ -94,12 +92,17 @@ struct PrimParams {
 
 struct Page {
     std::vector<Primitive> primitives;
-    std::vector<PointF> points;
+    PointStore points;
     std::vector<PrimParams> params; // in the order of their primitives
     std::vector<std::vector<double>> patterns; // UL's dash patterns: on and off parts of the whole
     Bounds bounds; // of every point, widened by nothing: line widths are the renderer's
 
     bool Empty() const { return primitives.empty(); }
+    // The points of `p` as floats, in `scratch`.
+    std::span<const PointF> PointsOf(const Primitive& p, std::vector<PointF>& scratch) const
+    {
+        return points.Points(p.first, p.count, scratch);
+    }
     // The numbers of primitive `index`: zeros for a solid stroke.
     PrimParams ParamsOf(std::uint32_t index) const
     {

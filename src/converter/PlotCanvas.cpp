@@ -52,7 +52,11 @@ double AngleDegrees(const QLineF& units)
 }
 
 PlotCanvas::PlotCanvas(std::chrono::steady_clock::time_point started, QWidget* parent)
-    : QWidget(parent), started_(started)
+    : QWidget(parent), started_(started), renderer_([this](std::uint64_t id, QImage image, double ms) {
+          // The canvas takes it on its own thread; a canvas gone by then takes nothing.
+          QMetaObject::invokeMethod(
+              this, [this, id, image = std::move(image), ms] { Delivered(id, image, ms); }, Qt::QueuedConnection);
+      })
 {
     timing_ = std::getenv("RASTREXW_TIMING") != nullptr;
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -62,9 +66,14 @@ PlotCanvas::PlotCanvas(std::chrono::steady_clock::time_point started, QWidget* p
 
 void PlotCanvas::SetPicture(Picture picture, const Switches& switches)
 {
-    picture_ = std::move(picture);
+    renderer_.Cancel();
+    wanted_ = 0;
+    cache_ = QImage();
+    cachePage_ = -1;
+    bounds_.reset();
+    picture_ = std::make_shared<const Picture>(std::move(picture));
     switches_ = switches;
-    style_ = ResolveStyle(picture_, RenderOptionsFrom(switches_).pens, false, 96);
+    style_ = std::make_shared<const Style>(ResolveStyle(*picture_, RenderOptionsFrom(switches_).pens, false, 96));
     progressText_.clear();
     ShowPage(0);
 }
@@ -78,46 +87,47 @@ void PlotCanvas::SetProgress(const QString& text, double share)
 
 double PlotCanvas::Aspect() const
 {
-    if (picture_.pages.empty())
+    if (picture_->pages.empty())
         return 0;
-    const QRectF inches = PlacedInches(picture_.pages[0], BaseOf(picture_.pages[0], switches_));
+    const QRectF inches = PlacedInches(picture_->pages[0], BaseOf(picture_->pages[0], switches_));
     return inches.height() > 0 ? inches.width() / inches.height() : 0;
 }
 
 void PlotCanvas::ShowPage(int index)
 {
-    if (picture_.pages.empty())
+    if (picture_->pages.empty())
         return;
-    page_ = std::clamp(index, 0, int(picture_.pages.size()) - 1);
-    base_ = BaseOf(picture_.pages[std::size_t(page_)], switches_);
-    bounds_ = PrimitiveBounds(picture_.pages[std::size_t(page_)]);
+    page_ = std::clamp(index, 0, int(picture_->pages.size()) - 1);
+    const Page& page = picture_->pages[std::size_t(page_)];
+    base_ = BaseOf(page, switches_);
+    if (!bounds_ || boundsPage_ != page_)
+        bounds_ = std::make_shared<const std::vector<Bounds>>(PrimitiveBounds(page));
+    boundsPage_ = page_;
     // A measurement belongs to the page it was taken on.
     if (measure_ != Measure::Off && !MeasureArmed())
         SetMeasure(Measure::Off);
     fitted_ = false;
-    dirty_ = true;
     update();
     emit ViewChanged();
 }
 
 void PlotCanvas::FitPicture()
 {
-    if (picture_.pages.empty() || width() < 2 || height() < 2)
+    if (picture_->pages.empty() || width() < 2 || height() < 2)
         return;
-    const QRectF inches = PlacedInches(picture_.pages[std::size_t(page_)], base_);
+    const QRectF inches = PlacedInches(picture_->pages[std::size_t(page_)], base_);
     const double margin = 0.04;
     const double scale = std::min(width() * (1 - 2 * margin) / inches.width(), height() * (1 - 2 * margin) / inches.height());
     view_ = QTransform::fromTranslate(-inches.center().x(), -inches.center().y()) * QTransform::fromScale(scale, scale) *
             QTransform::fromTranslate(width() / 2.0, height() / 2.0);
     fitted_ = true;
-    dirty_ = true;
-    update();
+    Moved();
     emit ViewChanged();
 }
 
 void PlotCanvas::ZoomAt(QPointF at, double factor)
 {
-    if (picture_.pages.empty())
+    if (picture_->pages.empty())
         return;
     if (!fitted_) // the view a paint would fit first, so that the paint keeps the zoom
         FitPicture();
@@ -126,8 +136,7 @@ void PlotCanvas::ZoomAt(QPointF at, double factor)
         return;
     view_ = view_ * QTransform::fromTranslate(-at.x(), -at.y()) * QTransform::fromScale(factor, factor) *
             QTransform::fromTranslate(at.x(), at.y());
-    dirty_ = true;
-    update();
+    Moved();
     emit ViewChanged();
 }
 
@@ -146,7 +155,7 @@ double PlotCanvas::ScreenScale() const
 
 void PlotCanvas::OneToOne()
 {
-    if (picture_.pages.empty())
+    if (picture_->pages.empty())
         return;
     if (!fitted_)
         FitPicture();
@@ -160,32 +169,8 @@ void PlotCanvas::PanBy(QPointF delta)
     if (!fitted_)
         FitPicture();
     view_ = view_ * QTransform::fromTranslate(delta.x(), delta.y());
+    Moved();
     emit ViewChanged();
-    const int dx = int(delta.x()), dy = int(delta.y());
-    // A pan by whole pixels keeps what is still in view and paints only the strips it uncovers.
-    if (!dirty_ && !cache_.isNull() && cache_.devicePixelRatio() == 1.0 && dx == delta.x() && dy == delta.y() &&
-        std::abs(dx) < cache_.width() && std::abs(dy) < cache_.height()) {
-        const auto start = std::chrono::steady_clock::now();
-        QImage moved(cache_.size(), QImage::Format_RGB32);
-        moved.fill(Qt::white);
-        {
-            QPainter p(&moved);
-            p.drawImage(dx, dy, cache_);
-        }
-        cache_ = moved;
-        const int w = cache_.width(), h = cache_.height();
-        if (dx != 0)
-            RenderRegion(QRect(dx > 0 ? 0 : w + dx, 0, std::abs(dx), h));
-        if (dy != 0)
-            RenderRegion(QRect(0, dy > 0 ? 0 : h + dy, w, std::abs(dy)));
-        lastRenderMs_ = Ms(start);
-        if (timing_)
-            std::fprintf(stderr, "rastrexw: redraw %.1f ms (pan)\n", lastRenderMs_);
-        update();
-        return;
-    }
-    dirty_ = true;
-    update();
 }
 
 QTransform PlotCanvas::PlotToCanvas() const
@@ -198,38 +183,84 @@ QPointF PlotCanvas::PlotAt(QPointF at) const
     return PlotToCanvas().inverted().map(at);
 }
 
-void PlotCanvas::RenderRegion(const QRect& area)
+QSize PlotCanvas::DeviceSize() const
 {
-    const qreal ratio = cache_.devicePixelRatio();
-    RasterJob job;
-    job.page = &picture_.pages[std::size_t(page_)];
-    job.style = &style_;
-    job.painting = &QtPainting();
-    job.toDevice = base_ * FromQTransform(view_ * QTransform::fromScale(ratio, ratio) *
-                                          QTransform::fromTranslate(-area.x(), -area.y()));
-    job.pixelsPerMm = view_.m11() * ratio / 25.4;
-    job.width = area.width();
-    job.height = area.height();
-    job.bandHeight = 16;
-    job.primitiveBounds = &bounds_;
-    const int stride = int(cache_.bytesPerLine() / 4);
-    std::uint32_t* bits = reinterpret_cast<std::uint32_t*>(cache_.bits()) + std::ptrdiff_t(stride) * area.y() + area.x();
-    const int w = area.width();
-    job.prepare = [&](int, int y0, int rows) { return Pixels{bits + std::ptrdiff_t(stride) * y0, stride, w, rows}; };
-    RenderRaster(job, nullptr, [](const std::string&) { return true; });
+    const qreal ratio = devicePixelRatioF();
+    return QSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
 }
 
-void PlotCanvas::Render()
+bool PlotCanvas::Exact() const
 {
-    const auto start = std::chrono::steady_clock::now();
+    return !cache_.isNull() && cachePage_ == page_ && cacheView_ == view_ && cache_.size() == DeviceSize() &&
+           cache_.devicePixelRatio() == devicePixelRatioF();
+}
+
+ViewRequest PlotCanvas::RequestOf(const QTransform& view) const
+{
     const qreal ratio = devicePixelRatioF();
-    const int w = int(std::ceil(width() * ratio)), h = int(std::ceil(height() * ratio));
-    if (cache_.width() != w || cache_.height() != h)
-        cache_ = QImage(w, h, QImage::Format_RGB32);
-    cache_.setDevicePixelRatio(ratio);
-    RenderRegion(QRect(0, 0, w, h));
-    dirty_ = false;
-    lastRenderMs_ = Ms(start);
+    ViewRequest request;
+    request.picture = picture_;
+    request.page = std::size_t(page_);
+    request.style = style_;
+    request.bounds = bounds_;
+    request.toDevice = base_ * FromQTransform(view * QTransform::fromScale(ratio, ratio));
+    request.pixelsPerMm = view.m11() * ratio / 25.4;
+    request.size = DeviceSize();
+    request.ratio = ratio;
+    return request;
+}
+
+void PlotCanvas::Moved()
+{
+    // Without a picture of this page to move, the next paint asks for the exact one.
+    if (!cache_.isNull() && cachePage_ == page_)
+        AskExact();
+    update();
+}
+
+void PlotCanvas::AskExact()
+{
+    if (Exact()) {
+        renderer_.Cancel(); // a view given up and come back to
+        wanted_ = 0;
+        return;
+    }
+    const QSize size = DeviceSize();
+    if (wanted_ != 0 && wantedView_ == view_ && wantedPage_ == page_ && wantedSize_ == size)
+        return;
+    movedAt_ = std::chrono::steady_clock::now();
+    ViewRequest request = RequestOf(view_);
+    // A view the last picture's moved by whole pixels keeps that picture where it still lies.
+    const qreal ratio = devicePixelRatioF();
+    const double dx = (view_.dx() - cacheView_.dx()) * ratio, dy = (view_.dy() - cacheView_.dy()) * ratio;
+    if (cachePage_ == page_ && cache_.size() == size && cache_.devicePixelRatio() == ratio &&
+        view_.m11() == cacheView_.m11() && view_.m12() == cacheView_.m12() && view_.m21() == cacheView_.m21() &&
+        view_.m22() == cacheView_.m22() &&
+        std::abs(dx - std::round(dx)) < 1e-6 && std::abs(dy - std::round(dy)) < 1e-6) {
+        request.moved = cache_;
+        request.shift = QPoint(int(std::round(dx)), int(std::round(dy)));
+    }
+    wantedView_ = view_;
+    wantedPage_ = page_;
+    wantedSize_ = size;
+    wanted_ = renderer_.Request(std::move(request));
+}
+
+void PlotCanvas::Delivered(std::uint64_t id, const QImage& image, double ms)
+{
+    if (id != wanted_)
+        return; // a view given up since
+    wanted_ = 0;
+    cache_ = image;
+    cacheView_ = wantedView_;
+    cachePage_ = wantedPage_;
+    lastRenderMs_ = ms;
+    lastExactMs_ = Ms(movedAt_);
+    if (timing_)
+        std::fprintf(stderr, "rastrexw: exact picture %.1f ms after the view changed (render %.1f ms)\n", lastExactMs_,
+                     ms);
+    update();
+    emit PictureExact();
 }
 
 void PlotCanvas::PaintProgress(QPainter& painter)
@@ -284,7 +315,7 @@ void PlotCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const bool first = firstPaintMs_ == 0;
-    if (picture_.pages.empty()) {
+    if (picture_->pages.empty()) {
         PaintProgress(painter);
         if (first) {
             firstPaintMs_ = std::max(Ms(started_), 1e-3);
@@ -296,32 +327,52 @@ void PlotCanvas::paintEvent(QPaintEvent*)
     }
     if (!fitted_)
         FitPicture();
-    const bool rendered = dirty_;
-    if (dirty_)
-        Render();
-    painter.drawImage(0, 0, cache_);
+    const auto start = std::chrono::steady_clock::now();
+    const bool exact = Exact();
+    // A picture of this page, which is shown moved and scaled until the exact one comes.
+    const bool shown = !cache_.isNull() && cachePage_ == page_;
+    if (!exact)
+        AskExact();
+    if (exact) {
+        painter.drawImage(0, 0, cache_);
+    } else if (shown) {
+        painter.fillRect(rect(), Qt::white);
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setTransform(cacheView_.inverted() * view_);
+        painter.drawImage(0, 0, cache_);
+        painter.restore();
+    } else {
+        // Nothing of this page yet: the window says so until its picture comes.
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(Qt::darkGray);
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Drawing the picture \u2026"));
+    }
     PaintMeasure(painter);
+    if (first)
+        firstPaintMs_ = std::max(Ms(started_), 1e-3);
+    if (!exact && !shown) {
+        if (first && timing_)
+            std::fprintf(stderr, "rastrexw: first paint %.1f ms after start (the picture is being drawn)\n",
+                         firstPaintMs_);
+        return;
+    }
     const bool firstPicture = picturePaintMs_ == 0;
     if (firstPicture)
         picturePaintMs_ = std::max(Ms(started_), 1e-3);
-    if (first)
-        firstPaintMs_ = picturePaintMs_;
-    if (!timing_ || !(rendered || firstPicture))
+    if (!timing_)
         return;
-    if (first)
-        std::fprintf(stderr, "rastrexw: first paint %.1f ms after start (render %.1f ms)\n", firstPaintMs_, lastRenderMs_);
-    else if (firstPicture)
+    if (firstPicture)
         std::fprintf(stderr, "rastrexw: picture painted %.1f ms after start (render %.1f ms)\n", picturePaintMs_,
                      lastRenderMs_);
-    else
-        std::fprintf(stderr, "rastrexw: redraw %.1f ms\n", lastRenderMs_);
+    else if (!exact)
+        std::fprintf(stderr, "rastrexw: redraw %.1f ms (the last picture moved; the exact one follows)\n", Ms(start));
 }
 
 void PlotCanvas::resizeEvent(QResizeEvent*)
 {
     // Until the user zooms or pans, the picture follows the window's size.
     fitted_ = false;
-    dirty_ = true;
 }
 
 void PlotCanvas::wheelEvent(QWheelEvent* event)

@@ -1,13 +1,17 @@
 #pragma once
 
 // The display window's picture: the page painted by the banded renderer on every core into an
-// image of the widget's size, zoomed about a point, panned by whole pixels (a pan paints only
-// the strips it uncovers), and the measure line drawn over it. Until the plot is read it says
-// how far the reading has come.
+// image of the widget's size, zoomed about a point, panned by whole pixels, and the measure line
+// drawn over it. Pictures are painted on a thread of their own, so that the window never waits
+// for them: a zoom, pan or resize shows the last picture moved and scaled to the new view at once,
+// and the exact one (for a pan only the strips it uncovers) replaces it when done; a newer view
+// gives up an older one; a page not yet painted says it is being drawn. Until the plot is read it
+// says how far the reading has come.
 
 #include "converter/Picture.h"
 #include "converter/Render.h"
 #include "converter/Switches.h"
+#include "converter/ViewRenderer.h"
 
 #include <QImage>
 #include <QLineF>
@@ -17,6 +21,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,8 +43,8 @@ public:
                         QWidget* parent = nullptr);
 
     void SetPicture(Picture picture, const Switches& switches);
-    bool HasPicture() const { return !picture_.pages.empty(); }
-    const Picture& Shown() const { return picture_; }
+    bool HasPicture() const { return !picture_->pages.empty(); }
+    const Picture& Shown() const { return *picture_; }
     // What the canvas says while there is no picture: `share` of the reading done (0 to 1),
     // below 0 when it is not known.
     void SetProgress(const QString& text, double share);
@@ -48,7 +53,7 @@ public:
     double Aspect() const;
 
     int PageIndex() const { return page_; }
-    int PageCount() const { return int(picture_.pages.size()); }
+    int PageCount() const { return int(picture_->pages.size()); }
     void ShowPage(int index);
     void FitPicture();
     void ZoomAt(QPointF at, double factor);
@@ -71,8 +76,13 @@ public:
     // From one end to the other, in plotter units; none before the first end is set.
     std::optional<QLineF> Measured() const;
 
-    // Milliseconds of the last repaint of the picture (its rendering, not the copy to screen).
+    // Whether the picture painted is the exact one of the view, not the last one moved and
+    // scaled to it while the exact one is painted.
+    bool Exact() const;
+    // Milliseconds of the last rendering of an exact picture (not the copy to screen), and from
+    // the view's last change until that picture was there.
     double LastRenderMs() const { return lastRenderMs_; }
+    double LastExactMs() const { return lastExactMs_; }
     // Milliseconds from the program's start to the first paint, and to the first with the
     // picture; 0 until then.
     double FirstPaintMs() const { return firstPaintMs_; }
@@ -83,6 +93,7 @@ signals:
     void PointerLeft();
     void MeasureChanged();
     void ViewChanged(); // a zoom, pan, fit or page
+    void PictureExact(); // the exact picture of the view has replaced the moved and scaled one
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -96,21 +107,34 @@ protected:
 private:
     enum class Measure { Off, First, Second, Dragging, Shown };
 
-    void Render();
-    void RenderRegion(const QRect& area); // pixels of the cache, painted afresh
+    QSize DeviceSize() const;
+    ViewRequest RequestOf(const QTransform& view) const;
+    void Moved(); // the view changed: the exact picture is asked for, the moved one shown
+    void AskExact();
+    void Delivered(std::uint64_t id, const QImage& image, double ms);
     void PaintProgress(QPainter& painter);
     void PaintMeasure(QPainter& painter);
     void SetMeasure(Measure state);
 
-    Picture picture_;
+    // Shared with the renderer's thread, which may still paint from them after they change.
+    std::shared_ptr<const Picture> picture_ = std::make_shared<const Picture>();
+    std::shared_ptr<const Style> style_;
+    std::shared_ptr<const std::vector<Bounds>> bounds_; // of each primitive of page `boundsPage_`
+    int boundsPage_ = -1;
     Switches switches_;
-    Style style_;
     int page_ = 0;
     Transform base_;  // plotter units to inches, with the origin and multipliers
     QTransform view_; // inches to canvas pixels
+    // The last exact picture, of `cacheView_` on page `cachePage_`.
     QImage cache_;
-    std::vector<Bounds> bounds_; // of each primitive of the page shown
-    bool dirty_ = true;
+    QTransform cacheView_;
+    int cachePage_ = -1;
+    // The picture asked of the renderer (0: none), of that view, page and size.
+    std::uint64_t wanted_ = 0;
+    QTransform wantedView_;
+    int wantedPage_ = -1;
+    QSize wantedSize_;
+    std::chrono::steady_clock::time_point movedAt_;
     bool fitted_ = false;
     bool dragging_ = false;
     QPoint dragFrom_;
@@ -119,10 +143,12 @@ private:
     QString progressText_;
     double progressShare_ = -1;
     double lastRenderMs_ = 0;
+    double lastExactMs_ = 0;
     bool timing_ = false;
     double firstPaintMs_ = 0;
     double picturePaintMs_ = 0;
     std::chrono::steady_clock::time_point started_;
+    ViewRenderer renderer_; // last: it stops before what it paints from goes
 };
 
 } // namespace rastrex

@@ -93,9 +93,8 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
             }
             setMode(ps.translucent);
             buffer.resize(prim.count);
-            const PointF* pts = page.points.data() + prim.first;
             for (std::uint32_t i = 0; i < prim.count; ++i)
-                buffer[i] = map(pts[i]);
+                buffer[i] = map(page.points.At(prim.first, i));
             if (!hairDashes.empty()) {
                 std::vector<Point> line(prim.count);
                 for (std::uint32_t i = 0; i < prim.count; ++i)
@@ -125,11 +124,10 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
         std::uint32_t r = index;
         do {
             const Primitive& ring = page.primitives[r];
-            const PointF* pts = page.points.data() + ring.first;
             QPolygonF polygon;
             polygon.reserve(int(ring.count));
             for (std::uint32_t i = 0; i < ring.count; ++i)
-                polygon << map(pts[i]);
+                polygon << map(page.points.At(ring.first, i));
             path.addPolygon(polygon);
             path.closeSubpath();
             ++r;

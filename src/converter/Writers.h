@@ -84,7 +84,7 @@ void Walk(const Sheet& sheet, Stroke&& stroke, Fill&& fill)
             std::vector<Point> out;
             out.reserve(p.count);
             for (std::uint32_t k = 0; k < p.count; ++k) {
-                const PointF q = page.points[p.first + k];
+                const PointF q = page.points.At(p.first, k);
                 out.push_back(t.Map(Point{q.x, q.y}));
             }
             return out;

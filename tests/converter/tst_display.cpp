@@ -26,6 +26,7 @@
 #include <QWheelEvent>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace rastrex;
@@ -87,6 +88,50 @@ int PagesOfPdf(const QString& path)
     return int(QString::fromLatin1(f.readAll()).count(QRegularExpression("/Type\\s*/Page[^s]")));
 }
 
+// A plot with strokes, a fill and a dashed line (the toolkit's), in three pens.
+Picture Mixed()
+{
+    return ReadPlotBytes("IN;SP1;PW0.5;PA0,0;PD4000,0,4000,4000,0,4000,0,0;PU;SP2;PA1000,1000;RA2500,2000;"
+                         "SP3;LT2;PA0,3000;PD4000,200;LT;SP1;PA300,3700;PD3800,900;")
+        .picture;
+}
+
+// The largest difference of a channel between two pictures of one size; -1 for sizes apart.
+int ChannelsApart(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return -1;
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            apart = std::max({apart, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    return apart;
+}
+
+// What the canvas shows once its exact picture has come; a null image if it does not come.
+QImage ExactShot(PlotCanvas& canvas)
+{
+    QSignalSpy exact(&canvas, &PlotCanvas::PictureExact);
+    canvas.grab(); // a paint asks for it when the view has changed
+    if (!canvas.Exact() && !exact.wait(20000))
+        return QImage();
+    return canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The picture a canvas of that size paints at the view the moves give, as its first.
+QImage FreshShot(Picture picture, const char* switches, QSize size, const std::function<void(PlotCanvas&)>& moves)
+{
+    PlotCanvas fresh;
+    fresh.SetPicture(std::move(picture), ParseSwitches(switches).switches);
+    fresh.resize(size);
+    fresh.show(); // its size, which a hidden widget takes only when shown; the paint comes in the grab
+    moves(fresh);
+    return ExactShot(fresh);
+}
+
 } // namespace
 
 class DisplayTest : public QObject {
@@ -100,6 +145,7 @@ private slots:
     void openingSizes();
     void windowIsPaintedWhileTheFileIsRead();
     void fitsZoomsAndPans();
+    void zoomShowsTheScaledPictureThenTheExactOne();
     void panShowsWhatARedrawShows();
     void keysAndToolButtons_data();
     void keysAndToolButtons();
@@ -238,7 +284,7 @@ void DisplayTest::fitsZoomsAndPans()
     canvas.resize(400, 400);
     canvas.show();
     QVERIFY(QTest::qWaitForWindowExposed(&canvas));
-    QImage shot = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shot = ExactShot(canvas);
     // Fitted: the frame near the edges, the crossing at the centre.
     QVERIFY(InkIn(shot, QRect(195, 195, 10, 10)) > 0);
     QVERIFY(InkIn(shot, QRect(0, 0, 400, 24)) > 0);
@@ -273,34 +319,82 @@ void DisplayTest::fitsZoomsAndPans()
     QCOMPARE(canvas.View(), before);
 }
 
+// A zoom shows the last picture scaled at once; the exact one that replaces it is what a canvas
+// painting that view first paints, and of two views asked for one after the other only the
+// newer is ever shown.
+void DisplayTest::zoomShowsTheScaledPictureThenTheExactOne()
+{
+    PlotCanvas canvas;
+    canvas.SetPicture(Mixed(), ParseSwitches("/FV%/COKfR").switches);
+    canvas.resize(400, 300);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    const QImage fitted = ExactShot(canvas);
+    QVERIFY(canvas.Exact());
+    auto zoom = [](PlotCanvas& c) { c.ZoomAt(QPointF(120, 90), 1.6); };
+    zoom(canvas);
+    const QImage scaled = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!canvas.Exact());
+    const QImage exact = ExactShot(canvas);
+    const QImage fresh = FreshShot(Mixed(), "/FV%/COKfR", canvas.size(), zoom);
+    QCOMPARE(ChannelsApart(exact, fresh), 0);
+    // The scaled picture is the exact one but for the softness of its edges.
+    int near = 0;
+    for (int y = 0; y < exact.height(); ++y)
+        for (int x = 0; x < exact.width(); ++x)
+            near += (qGray(scaled.pixel(x, y)) < 200) == (qGray(exact.pixel(x, y)) < 200);
+    QVERIFY2(near > 0.97 * exact.width() * exact.height(), qPrintable(QString::number(near)));
+    QVERIFY(ChannelsApart(exact, fitted) > 100);
+
+    // Two zooms before the first is painted: only the second's picture comes.
+    QSignalSpy exactCame(&canvas, &PlotCanvas::PictureExact);
+    auto twice = [](PlotCanvas& c) {
+        c.ZoomAt(QPointF(300, 200), 0.7);
+        c.ZoomAt(QPointF(50, 250), 2.2);
+    };
+    canvas.FitPicture();
+    canvas.ZoomAt(QPointF(300, 200), 0.7);
+    canvas.grab();
+    canvas.ZoomAt(QPointF(50, 250), 2.2);
+    const QImage second = ExactShot(canvas);
+    QCoreApplication::processEvents(); // anything still on its way
+    QCOMPARE(exactCame.count(), 1);
+    QVERIFY(canvas.Exact());
+    QCOMPARE(ChannelsApart(second, FreshShot(Mixed(), "/FV%/COKfR", canvas.size(), twice)), 0);
+}
+
 // A pan paints only the strips it uncovers: after several, the window holds what painting it
 // afresh at that view gives, the fill and the dashed line (the toolkit's) with the strokes.
 void DisplayTest::panShowsWhatARedrawShows()
 {
-    ReadResult read = ReadPlotBytes("IN;SP1;PW0.5;PA0,0;PD4000,0,4000,4000,0,4000,0,0;PU;SP2;PA1000,1000;RA2500,2000;"
-                                    "SP3;LT2;PA0,3000;PD4000,200;LT;SP1;PA300,3700;PD3800,900;");
     PlotCanvas canvas;
-    canvas.SetPicture(std::move(read.picture), ParseSwitches("/FV%/COKfR").switches);
+    canvas.SetPicture(Mixed(), ParseSwitches("/FV%/COKfR").switches);
     canvas.resize(400, 300);
     canvas.show();
     QVERIFY(QTest::qWaitForWindowExposed(&canvas));
-    canvas.ZoomAt(QPointF(200, 150), 1.5); // part of the picture beyond the window
-    canvas.grab();
-    for (const QPointF step : {QPointF(37, -23), QPointF(-5, 41), QPointF(120, 0), QPointF(0, -7), QPointF(-1, 1)})
-        canvas.PanBy(step);
-    const QImage panned = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    canvas.ZoomAt(QPointF(0, 0), 1.0); // the same view, painted afresh
-    const QImage fresh = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(panned.size(), fresh.size());
-    int apart = 0, filled = 0;
+    auto zoom = [](PlotCanvas& c) { c.ZoomAt(QPointF(200, 150), 1.5); }; // part of the picture beyond the window
+    const std::vector<QPointF> steps = {QPointF(37, -23), QPointF(-5, 41), QPointF(120, 0), QPointF(0, -7),
+                                        QPointF(-1, 1)};
+    zoom(canvas);
+    QVERIFY(!ExactShot(canvas).isNull());
+    // Each pan waits for the one before, and the last pans come before any is painted.
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        canvas.PanBy(steps[i]);
+        if (i < 2)
+            QVERIFY(!ExactShot(canvas).isNull());
+    }
+    const QImage panned = ExactShot(canvas);
+    const QImage fresh = FreshShot(Mixed(), "/FV%/COKfR", canvas.size(), [&](PlotCanvas& c) {
+        zoom(c);
+        for (const QPointF step : steps)
+            c.PanBy(step);
+    });
+    const int apart = ChannelsApart(panned, fresh);
+    QVERIFY2(apart >= 0 && apart <= 2, qPrintable(QString("a channel differs by %1").arg(apart)));
+    int filled = 0;
     for (int y = 0; y < fresh.height(); ++y)
-        for (int x = 0; x < fresh.width(); ++x) {
-            const QRgb a = panned.pixel(x, y), b = fresh.pixel(x, y);
-            apart = std::max({apart, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                              std::abs(qBlue(a) - qBlue(b))});
-            filled += b == qRgb(34, 139, 34);
-        }
-    QVERIFY2(apart <= 2, qPrintable(QString("a channel differs by %1").arg(apart)));
+        for (int x = 0; x < fresh.width(); ++x)
+            filled += fresh.pixel(x, y) == qRgb(34, 139, 34);
     QVERIFY2(filled > 5000, qPrintable(QString("%1 pixels of the fill").arg(filled)));
 }
 
@@ -363,7 +457,12 @@ void DisplayTest::turnsPages()
     QCOMPARE(window.PageIndex(), 1);
     QCOMPARE(window.PageText(), QString("page 2 of 2"));
     QVERIFY(!window.Action(Command::NextPage)->isEnabled());
-    const QImage shot = window.Canvas().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The page is painted on the renderer's thread: meanwhile the window says so and shows
+    // nothing of the page before.
+    const QImage meanwhile = window.Canvas().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!window.Canvas().Exact());
+    QCOMPARE(InkIn(meanwhile, meanwhile.rect()), 0);
+    const QImage shot = ExactShot(window.Canvas());
     // The small box of page 2 fills the picture area: its frame runs along the sides.
     const int w = shot.width(), h = shot.height();
     QVERIFY(InkIn(shot, QRect(w / 2 - 10, 0, 20, h / 5)) > 0);

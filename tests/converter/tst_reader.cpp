@@ -35,8 +35,19 @@ std::string PeNumber(long v)
 
 std::vector<PointF> PointsOf(const Page& page, std::size_t primitive)
 {
-    const Primitive& p = page.primitives.at(primitive);
-    return {page.points.begin() + p.first, page.points.begin() + p.first + p.count};
+    std::vector<PointF> points;
+    const std::span<const PointF> held = page.PointsOf(page.primitives.at(primitive), points);
+    return {held.begin(), held.end()};
+}
+
+// Every point of the page, primitive after primitive.
+std::vector<PointF> AllPoints(const Page& page)
+{
+    std::vector<PointF> all;
+    for (std::size_t i = 0; i < page.primitives.size(); ++i)
+        for (const PointF& p : PointsOf(page, i))
+            all.push_back(p);
+    return all;
 }
 
 QString Pts(const std::vector<PointF>& pts)
@@ -80,6 +91,7 @@ class ReaderTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void pointsComeBackAsGiven();
     void coordinatesOfEveryLengthInAnyPieces();
     void drawing_data();
     void drawing();
@@ -114,6 +126,47 @@ private slots:
 // Whole numbers of one to nine digits, signed or not, as pairs of PA and PD, read in pieces
 // of every size: each point is the number it was written as (pairs of whole numbers are read
 // eight bytes at a time, apart from the rest).
+// The page's points come back as the very floats they were, those held in four bytes and those
+// that are not whole or beyond 16 bits, also when such a point comes in the middle of a
+// primitive whose points were packed until then; primitives begun before keep theirs.
+void ReaderTest::pointsComeBackAsGiven()
+{
+    const std::vector<std::vector<PointF>> primitives = {
+        {{0, 0}, {32767, -32768}, {-1, 12}},
+        {{5, 5}, {6, 7}, {0.5f, 3}, {8, 9}},      // a half, after two packed points
+        {{100, 200}, {32768, 0}},                 // beyond 16 bits
+        {{1e9f, -3.25f}, {4, 4}},                 // not packed from the start
+        {{-0.0f, 1}, {2, 3}},                     // a negative zero keeps its sign
+        {{7, 7}},
+        {{9, 9}, {10, 10}, {std::nanf(""), 1}},   // not a number
+    };
+    PointStore store;
+    std::vector<std::uint32_t> firsts;
+    for (const std::vector<PointF>& points : primitives) {
+        std::uint32_t first = store.Begin(points[0]);
+        for (std::size_t k = 1; k < points.size(); ++k)
+            first = store.Add(points[k]);
+        QCOMPARE(store.Last().x, points.back().x);
+        firsts.push_back(first);
+    }
+    std::size_t count = 0;
+    std::vector<PointF> scratch;
+    for (std::size_t i = 0; i < primitives.size(); ++i) {
+        const std::vector<PointF>& given = primitives[i];
+        QVERIFY(store.Holds(firsts[i], std::uint32_t(given.size())));
+        const std::span<const PointF> held = store.Points(firsts[i], std::uint32_t(given.size()), scratch);
+        for (std::size_t k = 0; k < given.size(); ++k) {
+            QVERIFY2(std::memcmp(&held[k], &given[k], sizeof(PointF)) == 0, qPrintable(QString("%1 %2").arg(i).arg(k)));
+            const PointF one = store.At(firsts[i], std::uint32_t(k));
+            QVERIFY(std::memcmp(&one, &given[k], sizeof(PointF)) == 0);
+        }
+        count += given.size();
+    }
+    QCOMPARE(store.Count(), count);
+    // Whole points take four bytes, the others eight.
+    QCOMPARE(store.Bytes(), std::size_t(4 * (3 + 1) + 8 * (4 + 2 + 2 + 2 + 3)));
+}
+
 void ReaderTest::coordinatesOfEveryLengthInAnyPieces()
 {
     std::mt19937 random(7);
@@ -147,7 +200,7 @@ void ReaderTest::coordinatesOfEveryLengthInAnyPieces()
                 expected.push_back({float(written[i]), float(written[i + 1])});
         if (expected.back().x != 0 || expected.back().y != 0)
             expected.push_back({0, 0});
-        const std::vector<PointF>& points = r.picture.pages.at(0).points;
+        const std::vector<PointF> points = AllPoints(r.picture.pages.at(0));
         QCOMPARE(points.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i)
             QVERIFY2(points[i].x == expected[i].x && points[i].y == expected[i].y,
@@ -707,7 +760,7 @@ void ReaderTest::gigabyteOfOneCommand()
     const ReadResult r = reader.Finish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     QVERIFY2(r.error.empty(), r.error.c_str());
-    QCOMPARE(r.picture.pages[0].points.size(), std::size_t(2));
+    QCOMPARE(r.picture.pages[0].points.Count(), std::size_t(2));
     qInfo("1 GiB of one command read in %.1f s", seconds);
 }
 
@@ -743,7 +796,7 @@ void ReaderTest::switchesReachTheReader()
     r = read("/FV%/Z30,20,40");
     QCOMPARE(r.picture.pages[0].primitives[0].count, 19u); // kept at 20 degrees
     r = read("/FV%/R100"); // a grid of 1/100 inch: 333 plotter units become 335.28
-    QCOMPARE(double(r.picture.pages[0].points[r.picture.pages[0].primitives[1].first + 1].x), double(float(33 * 10.16)));
+    QCOMPARE(double(r.picture.pages[0].points.At(r.picture.pages[0].primitives[1].first, 1).x), double(float(33 * 10.16)));
     r = read("/FV%/ZE");
     QCOMPARE(r.picture.pages[0].primitives.back().width, 0.875f); // the label, 1.75 times 0.5 mm
     QCOMPARE(r.picture.pages[0].primitives[1].width, 0.5f);
