@@ -206,6 +206,7 @@ double DisplayListMb(const rastrex::Picture& picture)
     for (const rastrex::Page& page : picture.pages)
         bytes += double(page.points.Bytes()) +
                  double(page.primitives.size()) * sizeof(rastrex::Primitive) +
+                 double(page.widths.size()) * sizeof(rastrex::WidthRun) +
                  double(page.params.size()) * sizeof(rastrex::PrimParams);
     return bytes / 1048576.0;
 }

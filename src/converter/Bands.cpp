@@ -107,7 +107,7 @@ void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, const s
         if (prim.count < 1)
             continue;
         const PenStyle& ps = style.pens[prim.pen];
-        const double r = std::max(StrokeWidthMm(prim, style) * job.pixelsPerMm, style.minWidthPx) / 2;
+        const double r = std::max(StrokeWidthMm(page, prim, style) * job.pixelsPerMm, style.minWidthPx) / 2;
         DrawPolyline(rows, page.PointsOf(prim, scratch).data(), prim.count, t, r, ps.colour, ps.translucent,
                      style.antialias);
     }
@@ -190,7 +190,7 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
             }
         }
         const double reach =
-            (prim.kind == PrimKind::Stroke ? StrokeWidthMm(prim, *job.style) * job.pixelsPerMm : 0.0) / 2 + 2;
+            (prim.kind == PrimKind::Stroke ? StrokeWidthMm(page, prim, *job.style) * job.pixelsPerMm : 0.0) / 2 + 2;
         if (!(hi + reach >= 0 && lo - reach < job.height && right + reach >= 0 && left - reach < job.width))
             return none;
         const int b0 = std::max(0, int(std::floor((lo - reach) / bandHeight)));

@@ -58,7 +58,7 @@ private:
     {
         if (newPen)
             width_ = -1;
-        const double w = StrokeWidthMm(prim, style_);
+        const double w = StrokeWidthMm(*page_, prim, style_);
         if (w != width_) {
             text_ += "PW" + Num(w) + ";";
             width_ = w;

@@ -15,6 +15,7 @@ std::string HpglSheets::Write(const std::vector<Sheet>& sheets)
         if (page++ > 0)
             text_ += "PG;";
         pen_ = -1;
+        page_ = sheet.page;
         BeginSheet();
         Walk(
             sheet,
@@ -62,7 +63,7 @@ void HpglSheets::Stroke(const Sheet& sheet, const std::vector<Point>& pts, const
     const bool inStep = std::min(lead, length - lead) <= 0.001;
     if (!inStep || params.pattern || !HasLineType(type, length)) {
         std::vector<double> inches;
-        for (double mm : DashLengthsMm(DashPartsOf(*sheet.page, prim, params), length, StrokeWidthMm(prim, style_)))
+        for (double mm : DashLengthsMm(DashPartsOf(*sheet.page, prim, params), length, StrokeWidthMm(*sheet.page, prim, style_)))
             inches.push_back(mm / 25.4);
         if (const auto pieces = DashPieces(pts, inches, params.param2 / 25.4, 100000)) {
             SetLineType({});

@@ -55,6 +55,7 @@ protected:
     const Style& style_;
     const double dpi_;
     std::string text_;
+    const Page* page_ = nullptr; // of the sheet being written
 
 private:
     void Stroke(const Sheet& sheet, const std::vector<Point>& pts, const Primitive& prim, const PrimParams& params);

@@ -213,7 +213,6 @@ void State::AddSegment(double fx, double fy, double tx, double ty, double dashFr
         Primitive p;
         p.kind = PrimKind::Stroke;
         p.pen = std::uint8_t(InkPen());
-        p.width = float(CurrentWidthMm());
         // Labels and symbols are drawn with round ends and corners, as a pen draws them.
         p.SetStroke(StrokeType(), inLabel ? LineCap::Default : line.cap, inLabel ? LineJoin::Default : line.join);
         if (p.HasParams()) {
@@ -237,7 +236,7 @@ void State::AddSegment(double fx, double fy, double tx, double ty, double dashFr
         p.first = current.points.Begin(from);
         p.count = 1;
         current.bounds.Add(from);
-        current.primitives.push_back(p);
+        current.Add(p, float(CurrentWidthMm()));
         ++totalPoints;
         currentStrokeOpen = true;
     } else {
@@ -339,7 +338,7 @@ void State::AddFill(const std::vector<Ring>& rings, bool evenOdd)
             current.bounds.Add(e);
         }
         totalPoints += ring.size();
-        current.primitives.push_back(p);
+        current.Add(p, -1);
         firstRing = false;
     }
     EndStroke();

@@ -74,7 +74,7 @@ private:
               double pageH) override
     {
         SetLineType({});
-        const double step = std::max(StrokeWidthMm(prim, style_), 0.1) / 25.4;
+        const double step = std::max(StrokeWidthMm(*page_, prim, style_), 0.1) / 25.4;
         for (const auto& [a, b] : ScanFill(rings, step))
             text_ += "PU" + Coord(a, pageH) + ";PD" + Coord(b, pageH) + ";";
     }

@@ -78,14 +78,13 @@ int NearestOfSixteen(Rgb c)
     return best;
 }
 
-double StrokeWidthMm(const Primitive& prim, const Style& style)
+double StrokeWidthMm(const Page& page, const Primitive& prim, const Style& style)
 {
     const PenStyle& ps = style.pens[prim.pen];
     if (ps.widthDots > 0)
         return ps.widthDots * 25.4 / style.deviceDpi;
-    if (ps.widthDots < 0 || prim.width < 0)
-        return ps.widthMm;
-    return prim.width;
+    const float width = ps.widthDots < 0 ? -1 : page.WidthOf(prim);
+    return width < 0 ? ps.widthMm : width;
 }
 
 Rgb FillColour(const Primitive& prim, const PrimParams& params, const Style& style)

@@ -42,8 +42,9 @@ Rgb FillColour(const Primitive& prim, const PrimParams& params, const Style& sty
 extern const std::array<Rgb, 16> SixteenColours;
 int NearestOfSixteen(Rgb c);
 
-// The width a stroke is drawn with: the pen switches' width, else the file's, else the default.
-double StrokeWidthMm(const Primitive& prim, const Style& style);
+// The width a stroke of `page` is drawn with: the pen switches' width, else the file's, else
+// the default.
+double StrokeWidthMm(const Page& page, const Primitive& prim, const Style& style);
 
 // A stroke's ends and corners as they are drawn: by default round, and dashes flat.
 inline LineCap CapOf(const Primitive& prim)

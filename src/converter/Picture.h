@@ -55,7 +55,8 @@ enum class FillType : std::uint8_t { Solid, Hatch, CrossHatch, Shade };
 enum class LineCap : std::uint8_t { Default, Butt, Square, Round };
 enum class LineJoin : std::uint8_t { Default, Miter, Bevel, Round };
 
-// Sixteen bytes: a page of a million vectors holds hundreds of thousands of these.
+// Twelve bytes: a page of a million vectors holds hundreds of thousands of these. A stroke's
+// width is the page's (Page::WidthOf), kept once for every run of primitives of one width.
 struct Primitive {
     PrimKind kind = PrimKind::Stroke;
     std::uint8_t pen = 1;
@@ -63,7 +64,6 @@ struct Primitive {
     // Strokes: the line type in bits 0 to 3 (0 solid, 1..8 dashed), the LineCap in bits 4 and 5,
     // the LineJoin in bits 6 and 7. Fills: 1 for the even-odd rule.
     std::uint8_t mode = 0;
-    float width = -1;        // strokes: mm; below 0: the pen's width
     std::uint32_t first = 0; // where its points start in the page's PointStore
     std::uint32_t count = 0; // number of points
 
@@ -90,14 +90,46 @@ struct PrimParams {
     double MiterLimit() const { return miter > 0 ? miter / 10.0 : 5.0; }
 };
 
+// From primitive `from` on, up to the next run, the primitives are drawn `width` mm wide
+// (below 0: the pen's width). Consecutive strokes nearly always share their width.
+struct WidthRun {
+    std::uint32_t from = 0;
+    float width = -1;
+};
+
 struct Page {
     std::vector<Primitive> primitives;
+    std::vector<WidthRun> widths; // in the order of their primitives
     PointStore points;
     std::vector<PrimParams> params; // in the order of their primitives
     std::vector<std::vector<double>> patterns; // UL's dash patterns: on and off parts of the whole
     Bounds bounds; // of every point, widened by nothing: line widths are the renderer's
 
     bool Empty() const { return primitives.empty(); }
+    // Adds a primitive `width` mm wide (fills: -1).
+    void Add(const Primitive& p, float width)
+    {
+        if (widths.empty() || widths.back().width != width)
+            widths.push_back({std::uint32_t(primitives.size()), width});
+        primitives.push_back(p);
+    }
+    // The width of primitive `index`, in mm; below 0: the pen's.
+    float WidthOf(std::uint32_t index) const
+    {
+        if (widths.size() == 1)
+            return widths[0].width;
+        std::size_t lo = 0, hi = widths.size();
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            if (widths[mid].from <= index)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo > 0 ? widths[lo - 1].width : -1;
+    }
+    // The width of `p`, one of this page's primitives.
+    float WidthOf(const Primitive& p) const { return WidthOf(std::uint32_t(&p - primitives.data())); }
     // The points of `p` as floats, in `scratch`.
     std::span<const PointF> PointsOf(const Primitive& p, std::vector<PointF>& scratch) const
     {

@@ -50,7 +50,7 @@ bool WritePostScriptPage(const Sheet& sheet, const Style& style, const RenderOpt
                 text += colour;
                 lastColour = colour;
             }
-            const double widthMm = std::max(StrokeWidthMm(prim, style), 0.05), w = widthMm / 25.4 * 72;
+            const double widthMm = std::max(StrokeWidthMm(*sheet.page, prim, style), 0.05), w = widthMm / 25.4 * 72;
             if (w != lastWidth) {
                 text += Num(w) + " setlinewidth\n";
                 lastWidth = w;

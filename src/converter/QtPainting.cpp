@@ -32,7 +32,7 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
     painter.setBrush(Qt::NoBrush);
     QPainter::CompositionMode lastMode = QPainter::CompositionMode_SourceOver;
 
-    auto widthPx = [&](const Primitive& prim) { return std::max(StrokeWidthMm(prim, style) * pixelsPerMm, style.minWidthPx); };
+    auto widthPx = [&](const Primitive& prim) { return std::max(StrokeWidthMm(page, prim, style) * pixelsPerMm, style.minWidthPx); };
     auto setMode = [&](bool translucent) {
         const auto mode = translucent ? QPainter::CompositionMode_Multiply : QPainter::CompositionMode_SourceOver;
         if (mode != lastMode) {
@@ -51,7 +51,7 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
                 continue;
             const PrimParams dash = prim.HasParams() ? page.ParamsOf(index) : PrimParams{};
             const float pattern = dash.param1, offset = dash.param2;
-            if (prim.pen != lastPen || prim.width != lastWidth || prim.LineType() != lastType || pattern != lastPattern ||
+            if (prim.pen != lastPen || page.WidthOf(prim) != lastWidth || prim.LineType() != lastType || pattern != lastPattern ||
                 offset != lastOffset || dash.pattern != lastUserPattern || prim.mode != lastStroke ||
                 dash.miter != lastMiter) {
                 const double w = widthPx(prim);
@@ -83,7 +83,7 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
                 painter.setPen(pen);
                 painter.setBrush(Qt::NoBrush);
                 lastPen = prim.pen;
-                lastWidth = prim.width;
+                lastWidth = page.WidthOf(prim);
                 lastType = prim.LineType();
                 lastPattern = pattern;
                 lastOffset = offset;

@@ -24,7 +24,7 @@ std::string WriteSvg(const Sheet& sheet, const Style& style, Output& out)
     Walk(
         sheet,
         [&](const std::vector<Point>& pts, const Primitive& prim, const PrimParams& params) {
-            const double widthMm = std::max(StrokeWidthMm(prim, style), 0.05);
+            const double widthMm = std::max(StrokeWidthMm(*sheet.page, prim, style), 0.05);
             text += "<polyline stroke=\"" + colour(style.pens[prim.pen].colour) + "\" stroke-width=\"" + Num(widthMm);
             // The group's ends and corners are round; LA's others, and the flat ends of dashes.
             if (const LineCap cap = CapOf(prim); cap != LineCap::Round)

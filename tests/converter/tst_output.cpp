@@ -112,7 +112,7 @@ std::vector<std::uint32_t> Capsules(const Page& page, const Style& style, int wi
 {
     std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), 0xFFFFFFFFu);
     for (const Primitive& prim : page.primitives) {
-        const double r = std::max(StrokeWidthMm(prim, style) * 4, 1.0) / 2;
+        const double r = std::max(StrokeWidthMm(page, prim, style) * 4, 1.0) / 2;
         const Rgb c = style.pens[prim.pen].colour;
         const bool multiply = style.pens[prim.pen].translucent;
         // The polyline's segments; a single point is a segment of no length.

@@ -367,7 +367,7 @@ void ReaderTest::fillsAndCircles()
 
     // Pen widths and colours as the file sets them.
     r = ReadPlotBytes("IN;PC3,10,20,30;PW0.7,3;SP3;PA0,0;PD5,5;");
-    QCOMPARE(r.picture.pages[0].primitives[0].width, 0.7f);
+    QCOMPARE(r.picture.pages[0].WidthOf(0), 0.7f);
     QVERIFY(r.picture.pens.colourSet[3]);
     QCOMPARE(r.picture.pens.colour[3], (Rgb{10, 20, 30}));
 }
@@ -788,7 +788,7 @@ void ReaderTest::switchesReachTheReader()
     ReadResult r = read("/FV%");
     QCOMPARE(r.picture.pages.size(), std::size_t(2));
     QCOMPARE(r.picture.pages[0].primitives[0].count, 73u); // 1 degree asked, 5 at least: 72 chords
-    QCOMPARE(r.picture.pages[0].primitives[1].width, 0.5f);
+    QCOMPARE(r.picture.pages[0].WidthOf(1), 0.5f);
     QVERIFY(r.picture.pens.colourSet[1]);
     r = read("/FV%/N2");
     QCOMPARE(r.picture.pages.size(), std::size_t(1));
@@ -798,11 +798,11 @@ void ReaderTest::switchesReachTheReader()
     r = read("/FV%/R100"); // a grid of 1/100 inch: 333 plotter units become 335.28
     QCOMPARE(double(r.picture.pages[0].points.At(r.picture.pages[0].primitives[1].first, 1).x), double(float(33 * 10.16)));
     r = read("/FV%/ZE");
-    QCOMPARE(r.picture.pages[0].primitives.back().width, 0.875f); // the label, 1.75 times 0.5 mm
-    QCOMPARE(r.picture.pages[0].primitives[1].width, 0.5f);
+    QCOMPARE(r.picture.pages[0].WidthOf(r.picture.pages[0].primitives.back()), 0.875f); // the label, 1.75 times 0.5 mm
+    QCOMPARE(r.picture.pages[0].WidthOf(1), 0.5f);
     r = read("/FV%/Y1");
     QVERIFY(!r.picture.pens.colourSet[1]);
-    QCOMPARE(r.picture.pages[0].primitives[1].width, -1.0f);
+    QCOMPARE(r.picture.pages[0].WidthOf(1), -1.0f);
 }
 
 QTEST_APPLESS_MAIN(ReaderTest)
