@@ -1,10 +1,13 @@
 #pragma once
 
-// The points of a page's primitives in little room: a primitive whose every point is a whole
-// number of plotter units within 16 bits (as nearly all points of a plot file are) keeps them
-// in four bytes each, any other in eight, as the floats they are. Both give back the very
-// floats they were given. A primitive's `first` names where its points start and how they are
-// held (its lowest bit: packed); the points of the last primitive begun may still grow.
+// The points of a page's primitives in little room. A primitive whose every point is a whole
+// number of plotter units within 16 bits (as nearly all points of a plot file are) keeps its
+// first point in four bytes and each further one in three, as its offset from the first, when
+// that is within 2047 units along x and y (as the points of a polyline or a letter nearly
+// always are); else every point in four bytes; any other primitive its points in eight, as
+// the floats they are. All of them give back the very floats they were given. A primitive's
+// `first` names where its points start, in bytes, and how they are held (its lowest two
+// bits); the points of the last primitive begun may still grow.
 
 #include <cmath>
 #include <cstdint>
@@ -24,21 +27,45 @@ public:
     // Begins a primitive's points with `p`; returns its `first`.
     std::uint32_t Begin(PointF p)
     {
-        packed_ = Packs(p);
-        open_ = std::uint32_t(cells_.size()) << 1 | (packed_ ? 1u : 0u);
-        Put(p);
+        base_ = p;
+        form_ = Packs(p) ? Near : Floats;
+        at_ = bytes_.size();
+        open_ = std::uint32_t(at_ << 2 | form_);
+        openCount_ = 0;
+        if (form_ == Near)
+            Put32(Packed(p));
+        else
+            PutFloats(p);
+        last_ = p;
+        ++openCount_;
         ++count_;
         return open_;
     }
     // Adds a point to the primitive begun last; returns its `first`, which changes when the
-    // point is the first of the primitive that does not pack.
+    // point is the first of the primitive that is held in no smaller form.
     std::uint32_t Add(PointF p)
     {
-        if (packed_ && !Packs(p))
-            Unpack();
-        Put(p);
-        ++count_;
-        return open_;
+        if (form_ == Near) {
+            if (Packs(p)) {
+                const int dx = int(p.x) - int(base_.x), dy = int(p.y) - int(base_.y);
+                if (dx >= -2048 && dx <= 2047 && dy >= -2048 && dy <= 2047) {
+                    const std::uint32_t v = (std::uint32_t(dx) & 0xFFF) | (std::uint32_t(dy) & 0xFFF) << 12;
+                    const std::uint8_t b[3] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16)};
+                    bytes_.insert(bytes_.end(), b, b + 3);
+                    return Added(p);
+                }
+                Widen(Whole);
+            } else {
+                Widen(Floats);
+            }
+        } else if (form_ == Whole && !Packs(p)) {
+            Widen(Floats);
+        }
+        if (form_ == Whole)
+            Put32(Packed(p));
+        else
+            PutFloats(p);
+        return Added(p);
     }
     // The last point added.
     PointF Last() const { return last_; }
@@ -46,22 +73,41 @@ public:
     // Point `k` of the primitive at `first`.
     PointF At(std::uint32_t first, std::uint32_t k) const
     {
-        const std::uint32_t* c = cells_.data() + (first >> 1);
-        if (first & 1)
-            return Unpacked(c[k]);
-        PointF p;
-        std::memcpy(static_cast<void*>(&p), c + 2 * std::size_t(k), sizeof p);
-        return p;
+        const std::uint8_t* c = bytes_.data() + (first >> 2);
+        switch (first & 3) {
+        case Whole:
+            return Unpacked(Load32(c + 4 * std::size_t(k)));
+        case Near: {
+            const PointF base = Unpacked(Load32(c));
+            return k == 0 ? base : Offset(base, c + 4 + 3 * std::size_t(k - 1));
+        }
+        default: {
+            PointF p;
+            std::memcpy(static_cast<void*>(&p), c + 8 * std::size_t(k), sizeof p);
+            return p;
+        }
+        }
     }
     // The `count` points of the primitive at `first`, as floats in `out`.
     void Copy(std::uint32_t first, std::uint32_t count, PointF* out) const
     {
-        const std::uint32_t* c = cells_.data() + (first >> 1);
-        if (first & 1) {
+        const std::uint8_t* c = bytes_.data() + (first >> 2);
+        switch (first & 3) {
+        case Whole:
             for (std::uint32_t k = 0; k < count; ++k)
-                out[k] = Unpacked(c[k]);
-        } else {
+                out[k] = Unpacked(Load32(c + 4 * std::size_t(k)));
+            break;
+        case Near:
+            if (count > 0) {
+                const PointF base = Unpacked(Load32(c));
+                out[0] = base;
+                for (std::uint32_t k = 1; k < count; ++k)
+                    out[k] = Offset(base, c + 4 + 3 * std::size_t(k - 1));
+            }
+            break;
+        default:
             std::memcpy(static_cast<void*>(out), c, std::size_t(count) * sizeof(PointF));
+            break;
         }
     }
     // The points as floats, in `scratch` (which keeps its room for the next).
@@ -76,53 +122,88 @@ public:
     // Whether the store holds `count` points at `first`.
     bool Holds(std::uint32_t first, std::uint32_t count) const
     {
-        return (first >> 1) + std::size_t(count) * (first & 1 ? 1 : 2) <= cells_.size();
+        const std::size_t form = first & 3, n = count;
+        const std::size_t bytes = form == Near ? (n > 0 ? 4 + 3 * (n - 1) : 0) : n * (form == Whole ? 4 : 8);
+        return (first >> 2) + bytes <= bytes_.size();
     }
     std::size_t Count() const { return count_; } // points in all
-    std::size_t Bytes() const { return cells_.size() * sizeof(std::uint32_t); }
-    void Reserve(std::size_t points) { cells_.reserve(points); }
+    std::size_t Bytes() const { return bytes_.size(); }
+    // Room for about `points` points (three bytes each, as most are held).
+    void Reserve(std::size_t points) { bytes_.reserve(3 * points); }
 
 private:
+    // How a primitive's points are held: the lowest two bits of its `first`.
+    enum Form : std::uint32_t {
+        Floats = 0, // eight bytes a point
+        Whole = 1,  // four bytes a point: x in the low 16 bits, y in the high
+        Near = 2,   // the first point as Whole, each further one its offset from it in three
+                    // bytes: x in the low 12 bits, y in the high, both in two's complement
+    };
+
     static bool Packs(PointF p)
     {
         return p.x >= -32768 && p.x <= 32767 && p.y >= -32768 && p.y <= 32767 && float(int(p.x)) == p.x &&
                float(int(p.y)) == p.y && !(p.x == 0 && std::signbit(p.x)) && !(p.y == 0 && std::signbit(p.y));
     }
-    // A packed point: x in the low 16 bits, y in the high.
+    static std::uint32_t Packed(PointF p)
+    {
+        return std::uint32_t(std::uint16_t(std::int16_t(p.x))) | std::uint32_t(std::uint16_t(std::int16_t(p.y))) << 16;
+    }
     static PointF Unpacked(std::uint32_t c) { return {float(std::int16_t(c & 0xFFFF)), float(std::int16_t(c >> 16))}; }
-    void Put(PointF p)
+    static std::uint32_t Load32(const std::uint8_t* c)
+    {
+        std::uint32_t v;
+        std::memcpy(&v, c, sizeof v);
+        return v;
+    }
+    // The point three bytes at `c` hold, as the offset from `base`.
+    static PointF Offset(PointF base, const std::uint8_t* c)
+    {
+        const std::uint32_t v = std::uint32_t(c[0]) | std::uint32_t(c[1]) << 8 | std::uint32_t(c[2]) << 16;
+        return {base.x + float(std::int32_t(v << 20) >> 20), base.y + float(std::int32_t(v << 8) >> 20)};
+    }
+    void Put32(std::uint32_t v)
+    {
+        std::uint8_t b[4];
+        std::memcpy(b, &v, sizeof v);
+        bytes_.insert(bytes_.end(), b, b + 4);
+    }
+    void PutFloats(PointF p)
+    {
+        std::uint8_t b[sizeof p];
+        std::memcpy(b, &p, sizeof p);
+        bytes_.insert(bytes_.end(), b, b + sizeof p);
+    }
+    std::uint32_t Added(PointF p)
     {
         last_ = p;
-        if (packed_) {
-            cells_.push_back(std::uint32_t(std::uint16_t(std::int16_t(p.x))) |
-                             std::uint32_t(std::uint16_t(std::int16_t(p.y))) << 16);
-        } else {
-            std::uint32_t c[2];
-            std::memcpy(c, &p, sizeof p);
-            cells_.insert(cells_.end(), c, c + 2);
+        ++openCount_;
+        ++count_;
+        return open_;
+    }
+    // The open primitive's points so far are held again, in the wider form `form`.
+    void Widen(Form form)
+    {
+        std::vector<PointF> points(openCount_);
+        Copy(open_, openCount_, points.data());
+        bytes_.resize(at_);
+        form_ = form;
+        open_ = std::uint32_t(at_ << 2 | form_);
+        for (const PointF& p : points) {
+            if (form_ == Whole)
+                Put32(Packed(p));
+            else
+                PutFloats(p);
         }
     }
-    std::uint32_t OpenCount() const
-    {
-        return std::uint32_t((cells_.size() - (open_ >> 1)) / (packed_ ? 1 : 2));
-    }
-    // The open primitive's points so far become floats.
-    void Unpack()
-    {
-        const std::uint32_t n = OpenCount(), at = open_ >> 1;
-        std::vector<PointF> points(n);
-        Copy(open_, n, points.data());
-        cells_.resize(at);
-        packed_ = false;
-        open_ = at << 1;
-        for (const PointF& p : points)
-            Put(p);
-    }
 
-    std::vector<std::uint32_t> cells_; // a packed point, or half of one held as floats
+    std::vector<std::uint8_t> bytes_;
     std::size_t count_ = 0;
-    std::uint32_t open_ = 0;
-    bool packed_ = false;
+    std::size_t at_ = 0;       // where the open primitive's points start
+    std::uint32_t open_ = 0;   // its `first`
+    std::uint32_t openCount_ = 0;
+    Form form_ = Floats;
+    PointF base_;              // its first point
     PointF last_;
 };
 

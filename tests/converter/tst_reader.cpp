@@ -126,9 +126,10 @@ private slots:
 // Whole numbers of one to nine digits, signed or not, as pairs of PA and PD, read in pieces
 // of every size: each point is the number it was written as (pairs of whole numbers are read
 // eight bytes at a time, apart from the rest).
-// The page's points come back as the very floats they were, those held in four bytes and those
-// that are not whole or beyond 16 bits, also when such a point comes in the middle of a
-// primitive whose points were packed until then; primitives begun before keep theirs.
+// The page's points come back as the very floats they were, those held as offsets from the
+// first, those held in four bytes and those that are not whole or beyond 16 bits, also when
+// such a point comes in the middle of a primitive whose points were held in less until then;
+// primitives begun before keep theirs.
 void ReaderTest::pointsComeBackAsGiven()
 {
     const std::vector<std::vector<PointF>> primitives = {
@@ -139,6 +140,11 @@ void ReaderTest::pointsComeBackAsGiven()
         {{-0.0f, 1}, {2, 3}},                     // a negative zero keeps its sign
         {{7, 7}},
         {{9, 9}, {10, 10}, {std::nanf(""), 1}},   // not a number
+        // Offsets from the first point: at their bounds, one beyond, and beyond 16 bits after.
+        {{0, 0}, {2047, -2048}, {-2048, 2047}, {-5, 5}, {5, -5}},
+        {{100, -100}, {-1948, 1947}, {2148, -100}, {3, 3}},
+        {{32767, -32768}, {32000, -30000}, {32767, -32768}, {0.25f, 0}},
+        {{-5, 7}, {5, -7}, {-0.0f, 0}},           // a negative zero among offsets
     };
     PointStore store;
     std::vector<std::uint32_t> firsts;
@@ -163,8 +169,9 @@ void ReaderTest::pointsComeBackAsGiven()
         count += given.size();
     }
     QCOMPARE(store.Count(), count);
-    // Whole points take four bytes, the others eight.
-    QCOMPARE(store.Bytes(), std::size_t(4 * (3 + 1) + 8 * (4 + 2 + 2 + 2 + 3)));
+    // Near points take four bytes for the first and three for each further one, whole points
+    // four, the others eight.
+    QCOMPARE(store.Bytes(), std::size_t(4 + (4 + 3 * 4) + 4 * (3 + 4) + 8 * (4 + 2 + 2 + 2 + 3 + 4 + 3)));
 }
 
 void ReaderTest::coordinatesOfEveryLengthInAnyPieces()
