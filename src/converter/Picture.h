@@ -3,12 +3,13 @@
 // The device-independent picture: what the reader makes of a plot file and what every
 // renderer and device writer draws from. Coordinates are plotter units (1/1016 inch), y up,
 // after the file's own scaling and rotation. Points live in one store per page (PointStore.h:
-// four bytes a point where it is whole) and primitives point into it, so a million short
+// three or four bytes a point where it is whole) and primitives point into it, so a million short
 // vectors cost little more than their points.
 
 #include "converter/PointStore.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -129,7 +130,11 @@ struct Page {
         return lo > 0 ? widths[lo - 1].width : -1;
     }
     // The width of `p`, one of this page's primitives.
-    float WidthOf(const Primitive& p) const { return WidthOf(std::uint32_t(&p - primitives.data())); }
+    float WidthOf(const Primitive& p) const
+    {
+        assert(&p >= primitives.data() && &p < primitives.data() + primitives.size());
+        return WidthOf(std::uint32_t(&p - primitives.data()));
+    }
     // The points of `p` as floats, in `scratch`.
     std::span<const PointF> PointsOf(const Primitive& p, std::vector<PointF>& scratch) const
     {

@@ -3,11 +3,12 @@
 // The points of a page's primitives in little room. A primitive whose every point is a whole
 // number of plotter units within 16 bits (as nearly all points of a plot file are) keeps its
 // first point in four bytes and each further one in three, as its offset from the first, when
-// that is within 2047 units along x and y (as the points of a polyline or a letter nearly
+// that is -2048 to 2047 units along x and y (as the points of a polyline or a letter nearly
 // always are); else every point in four bytes; any other primitive its points in eight, as
 // the floats they are. All of them give back the very floats they were given. A primitive's
 // `first` names where its points start, in bytes, and how they are held (its lowest two
-// bits); the points of the last primitive begun may still grow.
+// bits), so a page holds at most 1 GiB of points: the reader's limit of 40 million points
+// keeps it within a third of that. The points of the last primitive begun may still grow.
 
 #include <cmath>
 #include <cstdint>
