@@ -33,8 +33,8 @@ std::vector<Bounds> PrimitiveBounds(const Page& page)
             Bounds& b = bounds[i];
             for (std::size_t r = i; r <= last; ++r) {
                 const Primitive& part = page.primitives[r];
-                const PointF* p = page.PointsOf(part, scratch).data();
-                for (std::uint32_t k = 0; k < part.count; ++k) {
+                const std::span<const PointF> p = page.PointsOf(part, scratch);
+                for (std::size_t k = 0; k < p.size(); ++k) {
                     b.minX = std::min(b.minX, p[k].x);
                     b.maxX = std::max(b.maxX, p[k].x);
                     b.minY = std::min(b.minY, p[k].y);
@@ -104,11 +104,12 @@ void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, const s
             continue;
         }
         flush();
-        if (prim.count < 1)
+        const std::span<const PointF> points = page.PointsOf(prim, scratch);
+        if (points.empty())
             continue;
         const PenStyle& ps = style.pens[prim.pen];
         const double r = std::max(StrokeWidthMm(page, prim, style) * job.pixelsPerMm, style.minWidthPx) / 2;
-        DrawPolyline(rows, page.PointsOf(prim, scratch).data(), prim.count, t, r, ps.colour, ps.translucent,
+        DrawPolyline(rows, points.data(), std::uint32_t(points.size()), t, r, ps.colour, ps.translucent,
                      style.antialias);
     }
     flush();
@@ -185,7 +186,7 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
                     ++last;
             for (std::size_t r = i; r <= last; ++r) {
                 const Primitive& part = page.primitives[r];
-                for (std::uint32_t k = 0; k < part.count; ++k)
+                for (std::uint32_t k = 0, count = page.CountOf(part); k < count; ++k)
                     add(page.points.At(part.first, k));
             }
         }

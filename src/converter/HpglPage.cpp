@@ -234,7 +234,6 @@ void State::AddSegment(double fx, double fy, double tx, double ty, double dashFr
         }
         const PointF from = Emit(fx, fy);
         p.first = current.points.Begin(from);
-        p.count = 1;
         current.bounds.Add(from);
         current.Add(p, float(CurrentWidthMm()));
         ++totalPoints;
@@ -249,7 +248,6 @@ void State::AddSegment(double fx, double fy, double tx, double ty, double dashFr
     Primitive& open = current.primitives.back();
     open.first = current.points.Add(to);
     current.bounds.Add(to);
-    ++open.count;
     ++totalPoints;
 }
 
@@ -331,7 +329,6 @@ void State::AddFill(const std::vector<Ring>& rings, bool evenOdd)
                            ? fill.shadePercent
                            : (fill.spacing > 0 ? fill.spacing : frame.Diagonal() / 100) / UnitsPerMm),
                  float(fill.angle)});
-        p.count = std::uint32_t(ring.size());
         for (std::size_t k = 0; k < ring.size(); ++k) {
             const PointF e = Emit(ring[k].x, ring[k].y);
             p.first = k == 0 ? current.points.Begin(e) : current.points.Add(e);

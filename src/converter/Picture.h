@@ -56,8 +56,9 @@ enum class FillType : std::uint8_t { Solid, Hatch, CrossHatch, Shade };
 enum class LineCap : std::uint8_t { Default, Butt, Square, Round };
 enum class LineJoin : std::uint8_t { Default, Miter, Bevel, Round };
 
-// Twelve bytes: a page of a million vectors holds hundreds of thousands of these. A stroke's
-// width is the page's (Page::WidthOf), kept once for every run of primitives of one width.
+// Eight bytes: a page of a million vectors holds hundreds of thousands of these. A stroke's
+// width is the page's (Page::WidthOf), kept once for every run of primitives of one width, and
+// its number of points the page's too (Page::CountOf): its points run up to the next one's.
 struct Primitive {
     PrimKind kind = PrimKind::Stroke;
     std::uint8_t pen = 1;
@@ -66,7 +67,6 @@ struct Primitive {
     // the LineJoin in bits 6 and 7. Fills: 1 for the even-odd rule.
     std::uint8_t mode = 0;
     std::uint32_t first = 0; // where its points start in the page's PointStore
-    std::uint32_t count = 0; // number of points
 
     int LineType() const { return kind == PrimKind::Stroke ? mode & 15 : 0; }
     LineCap Cap() const { return kind == PrimKind::Stroke ? LineCap(mode >> 4 & 3) : LineCap::Default; }
@@ -135,10 +135,17 @@ struct Page {
         assert(&p >= primitives.data() && &p < primitives.data() + primitives.size());
         return WidthOf(std::uint32_t(&p - primitives.data()));
     }
-    // The points of `p` as floats, in `scratch`.
+    // The number of points of `p`, one of this page's primitives.
+    std::uint32_t CountOf(const Primitive& p) const
+    {
+        assert(&p >= primitives.data() && &p < primitives.data() + primitives.size());
+        const Primitive* next = &p + 1;
+        return points.CountBetween(p.first, next < primitives.data() + primitives.size() ? next->first : points.End());
+    }
+    // The points of `p`, one of this page's primitives, as floats, in `scratch`.
     std::span<const PointF> PointsOf(const Primitive& p, std::vector<PointF>& scratch) const
     {
-        return points.Points(p.first, p.count, scratch);
+        return points.Points(p.first, CountOf(p), scratch);
     }
     // The numbers of primitive `index`: zeros for a solid stroke.
     PrimParams ParamsOf(std::uint32_t index) const

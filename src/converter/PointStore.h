@@ -8,7 +8,8 @@
 // the floats they are. All of them give back the very floats they were given. A primitive's
 // `first` names where its points start, in bytes, and how they are held (its lowest two
 // bits), so a page holds at most 1 GiB of points: the reader's limit of 40 million points
-// keeps it within a third of that. The points of the last primitive begun may still grow.
+// keeps it within a third of that. A primitive's points end where the next one's begin, so
+// that the store knows their number. The points of the last primitive begun may still grow.
 
 #include <cmath>
 #include <cstdint>
@@ -127,6 +128,19 @@ public:
         const std::size_t bytes = form == Near ? (n > 0 ? 4 + 3 * (n - 1) : 0) : n * (form == Whole ? 4 : 8);
         return (first >> 2) + bytes <= bytes_.size();
     }
+    // The number of points from `first` up to `next`, the `first` of the primitive begun after
+    // it (or End()).
+    std::uint32_t CountBetween(std::uint32_t first, std::uint32_t next) const
+    {
+        const std::uint32_t bytes = (next >> 2) - (first >> 2);
+        switch (first & 3) {
+        case Whole: return bytes / 4;
+        case Near: return bytes > 0 ? (bytes - 4) / 3 + 1 : 0;
+        default: return bytes / 8;
+        }
+    }
+    // Where the next primitive's points would start.
+    std::uint32_t End() const { return std::uint32_t(bytes_.size() << 2); }
     std::size_t Count() const { return count_; } // points in all
     std::size_t Bytes() const { return bytes_.size(); }
     // Room for about `points` points (three bytes each, as most are held).

@@ -47,7 +47,8 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
         const Primitive& prim = page.primitives[index];
         const PenStyle& ps = style.pens[prim.pen];
         if (prim.kind == PrimKind::Stroke) {
-            if (prim.count < 1)
+            const std::uint32_t pointCount = page.CountOf(prim);
+            if (pointCount < 1)
                 continue;
             const PrimParams dash = prim.HasParams() ? page.ParamsOf(index) : PrimParams{};
             const float pattern = dash.param1, offset = dash.param2;
@@ -92,12 +93,12 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
                 lastMiter = dash.miter;
             }
             setMode(ps.translucent);
-            buffer.resize(prim.count);
-            for (std::uint32_t i = 0; i < prim.count; ++i)
+            buffer.resize(pointCount);
+            for (std::uint32_t i = 0; i < pointCount; ++i)
                 buffer[i] = map(page.points.At(prim.first, i));
             if (!hairDashes.empty()) {
-                std::vector<Point> line(prim.count);
-                for (std::uint32_t i = 0; i < prim.count; ++i)
+                std::vector<Point> line(pointCount);
+                for (std::uint32_t i = 0; i < pointCount; ++i)
                     line[i] = {buffer[i].x(), buffer[i].y()};
                 if (const auto pieces = DashPieces(line, hairDashes, hairOffset, 1e6)) {
                     for (const std::vector<Point>& piece : *pieces) {
@@ -109,10 +110,10 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
                     continue;
                 }
             }
-            if (prim.count == 1)
+            if (pointCount == 1)
                 painter.drawPoint(buffer[0]);
             else
-                painter.drawPolyline(buffer.data(), int(prim.count));
+                painter.drawPolyline(buffer.data(), int(pointCount));
             continue;
         }
         if (prim.kind != PrimKind::Fill)
@@ -125,8 +126,9 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
         do {
             const Primitive& ring = page.primitives[r];
             QPolygonF polygon;
-            polygon.reserve(int(ring.count));
-            for (std::uint32_t i = 0; i < ring.count; ++i)
+            const std::uint32_t pointCount = page.CountOf(ring);
+            polygon.reserve(int(pointCount));
+            for (std::uint32_t i = 0; i < pointCount; ++i)
                 polygon << map(page.points.At(ring.first, i));
             path.addPolygon(polygon);
             path.closeSubpath();

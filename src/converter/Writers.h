@@ -82,8 +82,9 @@ void Walk(const Sheet& sheet, Stroke&& stroke, Fill&& fill)
         const Primitive& prim = page.primitives[i];
         auto mapped = [&](const Primitive& p) {
             std::vector<Point> out;
-            out.reserve(p.count);
-            for (std::uint32_t k = 0; k < p.count; ++k) {
+            const std::uint32_t count = page.CountOf(p);
+            out.reserve(count);
+            for (std::uint32_t k = 0; k < count; ++k) {
                 const PointF q = page.points.At(p.first, k);
                 out.push_back(t.Map(Point{q.x, q.y}));
             }

@@ -116,7 +116,7 @@ std::vector<std::uint32_t> Capsules(const Page& page, const Style& style, int wi
         const Rgb c = style.pens[prim.pen].colour;
         const bool multiply = style.pens[prim.pen].translucent;
         // The polyline's segments; a single point is a segment of no length.
-        for (std::uint32_t k = prim.count > 1 ? 1 : 0; k < prim.count; ++k) {
+        for (std::uint32_t k = page.CountOf(prim) > 1 ? 1 : 0, count = page.CountOf(prim); k < count; ++k) {
             const PointF a = page.points.At(prim.first, k > 0 ? k - 1 : 0), b = page.points.At(prim.first, k);
             const double ax = 0.1 * a.x, ay = height - 0.1 * a.y, bx = 0.1 * b.x, by = height - 0.1 * b.y;
             const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;

@@ -129,7 +129,7 @@ private slots:
 // The page's points come back as the very floats they were, those held as offsets from the
 // first, those held in four bytes and those that are not whole or beyond 16 bits, also when
 // such a point comes in the middle of a primitive whose points were held in less until then;
-// primitives begun before keep theirs.
+// primitives begun before keep theirs, and each primitive's number of points is known.
 void ReaderTest::pointsComeBackAsGiven()
 {
     const std::vector<std::vector<PointF>> primitives = {
@@ -160,6 +160,9 @@ void ReaderTest::pointsComeBackAsGiven()
     for (std::size_t i = 0; i < primitives.size(); ++i) {
         const std::vector<PointF>& given = primitives[i];
         QVERIFY(store.Holds(firsts[i], std::uint32_t(given.size())));
+        // A primitive's points end where the next one's begin.
+        QCOMPARE(store.CountBetween(firsts[i], i + 1 < firsts.size() ? firsts[i + 1] : store.End()),
+                 std::uint32_t(given.size()));
         const std::span<const PointF> held = store.Points(firsts[i], std::uint32_t(given.size()), scratch);
         for (std::size_t k = 0; k < given.size(); ++k) {
             QVERIFY2(std::memcmp(&held[k], &given[k], sizeof(PointF)) == 0, qPrintable(QString("%1 %2").arg(i).arg(k)));
@@ -346,7 +349,7 @@ void ReaderTest::fillsAndCircles()
     QVERIFY(r.error.empty());
     const Page& circle = r.picture.pages[0];
     QCOMPARE(circle.primitives.size(), std::size_t(1));
-    QCOMPARE(circle.primitives[0].count, 37u); // 36 chords, back to the start
+    QCOMPARE(circle.CountOf(circle.primitives[0]), 37u); // 36 chords, back to the start
     QCOMPARE(double(circle.bounds.minX), 400.0);
     QCOMPARE(double(circle.bounds.maxY), 600.0);
 
@@ -354,18 +357,18 @@ void ReaderTest::fillsAndCircles()
     ReaderOptions fine;
     fine.chordMin = 5;
     r = ReadPlotBytes("IN;SP1;PA0,0;CI100,2;", fine);
-    QCOMPARE(r.picture.pages[0].primitives[0].count, 73u);
+    QCOMPARE(r.picture.pages[0].CountOf(r.picture.pages[0].primitives[0]), 73u);
 
     // CT1: the chord given as its distance from the arc, 13.4 units from one of 1000: 18.8 degrees.
     r = ReadPlotBytes("IN;SP1;CT1;PA0,0;CI1000,13.4;");
-    QCOMPARE(r.picture.pages[0].primitives[0].count, 21u);
+    QCOMPARE(r.picture.pages[0].CountOf(r.picture.pages[0].primitives[0]), 21u);
 
     // Rectangles and polygons fill; the rings of one polygon stay together.
     r = ReadPlotBytes("IN;SP2;PA0,0;RA100,50;PA0,0;PM0;PD300,0,300,300,0,300;PM1;PU100,100;PD200,100,200,200;PM2;FP;EP;");
     QVERIFY(r.error.empty());
     const Page& page = r.picture.pages[0];
     QCOMPARE(page.primitives[0].kind, PrimKind::Fill);
-    QCOMPARE(page.primitives[0].count, 4u);
+    QCOMPARE(page.CountOf(page.primitives[0]), 4u);
     QCOMPARE(page.primitives[0].pen, std::uint8_t(2));
     QCOMPARE(page.primitives[1].kind, PrimKind::Fill);
     QCOMPARE(page.primitives[2].kind, PrimKind::FillRing);
@@ -794,14 +797,14 @@ void ReaderTest::switchesReachTheReader()
     };
     ReadResult r = read("/FV%");
     QCOMPARE(r.picture.pages.size(), std::size_t(2));
-    QCOMPARE(r.picture.pages[0].primitives[0].count, 73u); // 1 degree asked, 5 at least: 72 chords
+    QCOMPARE(r.picture.pages[0].CountOf(r.picture.pages[0].primitives[0]), 73u); // 1 degree asked, 5 at least: 72 chords
     QCOMPARE(r.picture.pages[0].WidthOf(1), 0.5f);
     QVERIFY(r.picture.pens.colourSet[1]);
     r = read("/FV%/N2");
     QCOMPARE(r.picture.pages.size(), std::size_t(1));
     QCOMPARE(double(r.picture.pages[0].bounds.maxX), 5.0);
     r = read("/FV%/Z30,20,40");
-    QCOMPARE(r.picture.pages[0].primitives[0].count, 19u); // kept at 20 degrees
+    QCOMPARE(r.picture.pages[0].CountOf(r.picture.pages[0].primitives[0]), 19u); // kept at 20 degrees
     r = read("/FV%/R100"); // a grid of 1/100 inch: 333 plotter units become 335.28
     QCOMPARE(double(r.picture.pages[0].points.At(r.picture.pages[0].primitives[1].first, 1).x), double(float(33 * 10.16)));
     r = read("/FV%/ZE");
