@@ -43,11 +43,16 @@ void CheckPicture(const ReadResult& r, std::string_view bytes)
     for (const Page& page : r.picture.pages) {
         Check(!page.primitives.empty() || MayClip(bytes), "an empty page without a soft-clip window");
         std::vector<PointF> scratch;
+        std::size_t points = 0;
         for (const Primitive& p : page.primitives) {
-            Check(page.points.Holds(p.first, p.count), "primitive beyond its points");
+            // A primitive's points run up to the next one's: the starts must not go back.
+            Check(&p == page.primitives.data() || (&p - 1)->first >> 2 <= p.first >> 2, "primitives out of order");
+            Check(page.points.Holds(p.first, page.CountOf(p)), "primitive beyond its points");
+            points += page.CountOf(p);
             for (const PointF& q : page.PointsOf(p, scratch))
                 Check(std::isfinite(q.x) && std::isfinite(q.y), "a point that is not finite");
         }
+        Check(points == page.points.Count(), "points that no primitive holds");
     }
 }
 
