@@ -158,7 +158,7 @@ ReadResult ReadPlotInput(const std::string& path, const ReaderOptions& options, 
         r.error = path + " is a directory, not a plot file";
         return r;
     }
-    return progress ? ReadPlotInPieces(path, options, progress) : ReadPlotFile(path, options);
+    return ReadPlotFile(path, options, progress);
 }
 
 std::string VersionText()

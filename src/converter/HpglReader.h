@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,8 +71,17 @@ private:
     std::unique_ptr<Reading> reading_;
 };
 
+// How far a reading has come: `done` bytes of `total` (0 when it is not known: standard
+// input). Returns false when the reading is to stop.
+using ReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
 ReadResult ReadPlotBytes(std::string_view bytes, const ReaderOptions& options = {});
-// Reads the file in pieces; a file that cannot be opened or read is an error of its own.
-ReadResult ReadPlotFile(const std::string& path, const ReaderOptions& options = {});
+// Reads the file ("-": standard input) in pieces; a file that cannot be opened or read is an
+// error of its own. With a `progress`, it is told after each piece; when it asks to stop, the
+// result holds an error and nothing else.
+ReadResult ReadPlotFile(const std::string& path, const ReaderOptions& options = {}, const ReadProgress& progress = {});
+
+// The size of a plot file in bytes; 0 for standard input or a file that cannot be asked.
+std::uint64_t PlotInputSize(const std::string& path);
 
 } // namespace rastrex

@@ -14,20 +14,9 @@
 
 namespace rastrex {
 
-// How far a reading has come: `done` bytes of `total` (0 when it is not known: standard
-// input). Returns false when the reading is to stop.
-using ReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
-
 // Reads the plot into `picture`, telling `progress` as it goes; returns an error text, empty
 // when the plot was read.
 using PlotLoad = std::function<std::string(Picture& picture, const ReadProgress& progress)>;
-
-// Reads a plot file ("-": standard input) in pieces as ReadPlotFile does, telling `progress`
-// after each piece; when it asks to stop, the result holds an error and nothing else.
-ReadResult ReadPlotInPieces(const std::string& path, const ReaderOptions& options, const ReadProgress& progress);
-
-// The size of a plot file in bytes; 0 for standard input or a file that cannot be asked.
-std::uint64_t PlotInputSize(const std::string& path);
 
 class PlotReading {
 public:

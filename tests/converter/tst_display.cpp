@@ -684,7 +684,7 @@ void DisplayTest::readingInPiecesTellsItsProgressAndStops()
     f.close();
     const std::uint64_t size = std::uint64_t(f.size());
     std::vector<std::uint64_t> told;
-    ReadResult read = ReadPlotInPieces(f.fileName().toStdString(), {}, [&](std::uint64_t done, std::uint64_t total) {
+    ReadResult read = ReadPlotFile(f.fileName().toStdString(), {}, [&](std::uint64_t done, std::uint64_t total) {
         told.push_back(done);
         return total == size;
     });
@@ -694,7 +694,7 @@ void DisplayTest::readingInPiecesTellsItsProgressAndStops()
     QVERIFY(std::is_sorted(told.begin(), told.end()));
     QCOMPARE(told.back(), size);
     told.clear();
-    read = ReadPlotInPieces(f.fileName().toStdString(), {}, [&](std::uint64_t done, std::uint64_t) {
+    read = ReadPlotFile(f.fileName().toStdString(), {}, [&](std::uint64_t done, std::uint64_t) {
         told.push_back(done);
         return done == 0;
     });
