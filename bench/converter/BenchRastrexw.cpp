@@ -204,9 +204,7 @@ double DisplayListMb(const rastrex::Picture& picture)
 {
     double bytes = 0;
     for (const rastrex::Page& page : picture.pages)
-        bytes += double(page.points.Bytes()) +
-                 double(page.primitives.size()) * sizeof(rastrex::Primitive) +
-                 double(page.widths.size()) * sizeof(rastrex::WidthRun) +
+        bytes += double(page.points.Bytes()) + double(page.primitives.Bytes()) +
                  double(page.params.size()) * sizeof(rastrex::PrimParams);
     return bytes / 1048576.0;
 }

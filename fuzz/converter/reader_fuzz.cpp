@@ -44,9 +44,14 @@ void CheckPicture(const ReadResult& r, std::string_view bytes)
         Check(!page.primitives.empty() || MayClip(bytes), "an empty page without a soft-clip window");
         std::vector<PointF> scratch;
         std::size_t points = 0;
+        std::uint32_t start = 0;
         for (const Primitive& p : page.primitives) {
             // A primitive's points run up to the next one's: the starts must not go back.
-            Check(&p == page.primitives.data() || (&p - 1)->first >> 2 <= p.first >> 2, "primitives out of order");
+            Check(start <= p.first >> 2, "primitives out of order");
+            Check(p.index < page.primitives.size() && page.primitives[p.index].first == p.first &&
+                      page.primitives[p.index].pen == p.pen && page.primitives[p.index].mode == p.mode,
+                  "a primitive that its page gives out two ways");
+            start = p.first >> 2;
             Check(page.points.Holds(p.first, page.CountOf(p)), "primitive beyond its points");
             points += page.CountOf(p);
             for (const PointF& q : page.PointsOf(p, scratch))

@@ -23,17 +23,17 @@ std::vector<Bounds> PrimitiveBounds(const Page& page)
     // The primitives from..to; a fill's rings count with it.
     auto some = [&](std::size_t from, std::size_t to) {
         std::vector<PointF> scratch;
+        PrimitiveList::Cursor primitives(page.primitives);
         for (std::size_t i = from; i < to; ++i) {
             std::size_t last = i;
-            if (page.primitives[i].kind == PrimKind::Fill)
-                while (last + 1 < n && page.primitives[last + 1].kind == PrimKind::FillRing)
+            if (primitives[i].kind == PrimKind::Fill)
+                while (last + 1 < n && primitives[last + 1].kind == PrimKind::FillRing)
                     ++last;
             // Minima and maxima without branches (Bounds::Add's tests are missed guesses on the
             // points of a plot, which go every way).
             Bounds& b = bounds[i];
             for (std::size_t r = i; r <= last; ++r) {
-                const Primitive& part = page.primitives[r];
-                const std::span<const PointF> p = page.PointsOf(part, scratch);
+                const std::span<const PointF> p = page.PointsOf(primitives[r], scratch);
                 for (std::size_t k = 0; k < p.size(); ++k) {
                     b.minX = std::min(b.minX, p[k].x);
                     b.maxX = std::max(b.maxX, p[k].x);
@@ -60,9 +60,25 @@ std::vector<Bounds> PrimitiveBounds(const Page& page)
 
 namespace {
 
-// The bands a primitive reaches, first and last; first > last: none.
-struct BandSpan {
-    std::uint16_t first = 1, last = 0;
+// The bands a primitive reaches, in two bytes (a page of millions of primitives keeps one for
+// each): the first in the low 11 bits, how many more in the high five, where 31 more is every
+// band to the page's end (a primitive that tall is looked at in bands it may not reach, and the
+// rasteriser finds nothing to draw there). A page has at most 2047 bands, so that a first band
+// of 2047 is none.
+class BandSpan {
+public:
+    static constexpr int MostBands = 2047;
+    BandSpan() = default;
+    BandSpan(int first, int last) : bits_(std::uint16_t(first | std::min(last - first, 31) << 11)) {}
+    bool Reaches(int band) const
+    {
+        const unsigned more = bits_ >> 11;
+        return unsigned(band - (bits_ & 2047)) <= (more == 31 ? unsigned(MostBands) : more);
+    }
+    bool Any() const { return (bits_ & 2047) != 2047; }
+
+private:
+    std::uint16_t bits_ = 2047;
 };
 
 // Paints the primitives that reach band `b` into its rows, in the picture's order: solid
@@ -81,6 +97,7 @@ void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, const s
     std::unique_ptr<BandPainter> painter;
     std::vector<std::uint32_t> run; // primitives waiting for the painter
     std::vector<PointF> scratch;
+    PrimitiveList::Cursor primitives(page.primitives);
     auto flush = [&] {
         if (run.empty())
             return;
@@ -94,9 +111,9 @@ void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, const s
     const std::size_t n = within ? within->size() : page.primitives.size();
     for (std::size_t at = 0; at < n; ++at) {
         const std::size_t i = within ? (*within)[at] : at;
-        if (reach[i].first > b || reach[i].last < b)
+        if (!reach[i].Reaches(b))
             continue;
-        const Primitive& prim = page.primitives[i];
+        const Primitive prim = primitives[i];
         if (!DrawnDirectly(prim)) {
             run.push_back(std::uint32_t(i));
             if (run.size() >= 4096)
@@ -145,7 +162,7 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
     // fewer rows. Tall bands cost less: a primitive is looked at, and each of its segments set
     // up, once in every band it reaches. What the toolkit paints comes out a little different
     // where a band begins elsewhere, so a page it paints keeps the bands it always had (2 MB in
-    // all). Band numbers are kept in 16 bits.
+    // all). A page has at most 2047 bands (BandSpan).
     const double threadRows = 2 << 20, allRows = job.painting ? 2 << 20 : 8 << 20; // bytes
     int bandHeight = job.bandHeight;
     if (!job.prepare)
@@ -153,7 +170,7 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
                                 std::min(4, bandHeight), bandHeight);
     // A short strip (a pan's) is shared by the threads in bands of fewer rows.
     bandHeight = std::clamp(job.height / (2 * threads), 1, bandHeight);
-    bandHeight = std::max(bandHeight, (job.height + 65534) / 65535);
+    bandHeight = std::max(bandHeight, (job.height + BandSpan::MostBands - 1) / BandSpan::MostBands);
     const int bands = (job.height + bandHeight - 1) / bandHeight;
 
     // Each primitive reaches the bands its rows touch, widened by its line width; every band
@@ -161,9 +178,9 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
     // every band a primitive crosses; a tall picture of tall polylines crosses many.)
     const Transform& t = job.toDevice;
     const std::size_t n = page.primitives.size();
-    auto bandsOf = [&](std::size_t i) {
+    auto bandsOf = [&](PrimitiveList::Cursor& primitives, std::vector<PointF>& scratch, std::size_t i) {
         BandSpan none;
-        const Primitive& prim = page.primitives[i];
+        const Primitive prim = primitives[i];
         if (prim.kind == PrimKind::FillRing)
             return none;
         double lo = 1e300, hi = -1e300, left = 1e300, right = -1e300;
@@ -182,13 +199,11 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
         } else {
             std::size_t last = i;
             if (prim.kind == PrimKind::Fill)
-                while (last + 1 < n && page.primitives[last + 1].kind == PrimKind::FillRing)
+                while (last + 1 < n && primitives[last + 1].kind == PrimKind::FillRing)
                     ++last;
-            for (std::size_t r = i; r <= last; ++r) {
-                const Primitive& part = page.primitives[r];
-                for (std::uint32_t k = 0, count = page.CountOf(part); k < count; ++k)
-                    add(page.points.At(part.first, k));
-            }
+            for (std::size_t r = i; r <= last; ++r)
+                for (const PointF p : page.PointsOf(primitives[r], scratch))
+                    add(p);
         }
         const double reach =
             (prim.kind == PrimKind::Stroke ? StrokeWidthMm(page, prim, *job.style) * job.pixelsPerMm : 0.0) / 2 + 2;
@@ -196,7 +211,7 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
             return none;
         const int b0 = std::max(0, int(std::floor((lo - reach) / bandHeight)));
         const int b1 = std::min(bands - 1, int(std::floor((hi + reach) / bandHeight)));
-        return b0 <= b1 ? BandSpan{std::uint16_t(b0), std::uint16_t(b1)} : none;
+        return b0 <= b1 ? BandSpan(b0, b1) : none;
     };
     std::vector<BandSpan> reach(n);
 
@@ -231,11 +246,13 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
         Clock::time_point t = Clock::now();
         // First the bands of the primitives, a chunk at a time, shared by all threads.
         constexpr std::size_t Chunk = 4096;
+        PrimitiveList::Cursor primitives(page.primitives);
+        std::vector<PointF> scratch;
         for (std::size_t from; (from = nextChunk.fetch_add(Chunk)) < n;) {
             std::size_t count = 0;
             for (std::size_t i = from; i < std::min(n, from + Chunk); ++i) {
-                reach[i] = bandsOf(i);
-                count += reach[i].first <= reach[i].last;
+                reach[i] = bandsOf(primitives, scratch, i);
+                count += reach[i].Any();
             }
             reachingCount += count;
         }
@@ -245,7 +262,7 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
         if (gatherer.exchange(false) && reachingCount * 4 < n) {
             reaching.reserve(reachingCount);
             for (std::size_t i = 0; i < n; ++i)
-                if (reach[i].first <= reach[i].last)
+                if (reach[i].Any())
                     reaching.push_back(std::uint32_t(i));
             fewReach = true;
         }

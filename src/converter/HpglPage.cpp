@@ -245,8 +245,7 @@ void State::AddSegment(double fx, double fy, double tx, double ty, double dashFr
         if (!Room(1))
             return;
     }
-    Primitive& open = current.primitives.back();
-    open.first = current.points.Add(to);
+    current.primitives.SetLastFirst(current.points.Add(to));
     current.bounds.Add(to);
     ++totalPoints;
 }

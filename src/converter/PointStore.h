@@ -2,15 +2,17 @@
 
 // The points of a page's primitives in little room. A primitive whose every point is a whole
 // number of plotter units within 16 bits (as nearly all points of a plot file are) keeps its
-// first point in four bytes and each further one in three, as its offset from the first, when
-// that is -2048 to 2047 units along x and y (as the points of a polyline or a letter nearly
-// always are); else every point in four bytes; any other primitive its points in eight, as
-// the floats they are. All of them give back the very floats they were given. A primitive's
+// first point in four bytes and each further one as its step from the one before in two and a
+// half, when every step is -512 to 511 units along x and y (as those of a letter, a curve or a
+// short polyline are); else in three, as its offset from the first, when that is -2048 to
+// 2047 units; else every point in four bytes; any other primitive its points in eight, as the
+// floats they are. All of them give back the very floats they were given. A primitive's
 // `first` names where its points start, in bytes, and how they are held (its lowest two
 // bits), so a page holds at most 1 GiB of points: the reader's limit of 40 million points
 // keeps it within a third of that. A primitive's points end where the next one's begin, so
 // that the store knows their number. The points of the last primitive begun may still grow.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -30,11 +32,11 @@ public:
     std::uint32_t Begin(PointF p)
     {
         base_ = p;
-        form_ = Packs(p) ? Near : Floats;
+        form_ = Packs(p) ? Close : Floats;
         at_ = bytes_.size();
         open_ = std::uint32_t(at_ << 2 | form_);
         openCount_ = 0;
-        if (form_ == Near)
+        if (form_ == Close)
             Put32(Packed(p));
         else
             PutFloats(p);
@@ -47,23 +49,38 @@ public:
     // point is the first of the primitive that is held in no smaller form.
     std::uint32_t Add(PointF p)
     {
-        if (form_ == Near) {
+        if (form_ == Close) {
+            if (Packs(p)) {
+                const int dx = int(p.x) - int(last_.x), dy = int(p.y) - int(last_.y);
+                if (dx >= -512 && dx <= 511 && dy >= -512 && dy <= 511) {
+                    const std::uint32_t v = (std::uint32_t(dx) & 0x3FF) | (std::uint32_t(dy) & 0x3FF) << 10;
+                    if (openCount_ % 2 == 1) { // the first step of a pair: three bytes
+                        const std::uint8_t b[3] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16)};
+                        bytes_.insert(bytes_.end(), b, b + 3);
+                    } else { // the second: the last byte's high half and two more
+                        bytes_.back() = std::uint8_t(bytes_.back() | v << 4);
+                        const std::uint8_t b[2] = {std::uint8_t(v >> 4), std::uint8_t(v >> 12)};
+                        bytes_.insert(bytes_.end(), b, b + 2);
+                    }
+                    return Added(p);
+                }
+            }
+            Widen(p);
+        } else if (form_ == Near) {
             if (Packs(p)) {
                 const int dx = int(p.x) - int(base_.x), dy = int(p.y) - int(base_.y);
                 if (dx >= -2048 && dx <= 2047 && dy >= -2048 && dy <= 2047) {
-                    const std::uint32_t v = (std::uint32_t(dx) & 0xFFF) | (std::uint32_t(dy) & 0xFFF) << 12;
-                    const std::uint8_t b[3] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16)};
-                    bytes_.insert(bytes_.end(), b, b + 3);
+                    PutNear(p);
                     return Added(p);
                 }
-                Widen(Whole);
-            } else {
-                Widen(Floats);
             }
+            Widen(p);
         } else if (form_ == Whole && !Packs(p)) {
-            Widen(Floats);
+            Widen(p);
         }
-        if (form_ == Whole)
+        if (form_ == Near)
+            PutNear(p);
+        else if (form_ == Whole)
             Put32(Packed(p));
         else
             PutFloats(p);
@@ -82,6 +99,12 @@ public:
         case Near: {
             const PointF base = Unpacked(Load32(c));
             return k == 0 ? base : Offset(base, c + 4 + 3 * std::size_t(k - 1));
+        }
+        case Close: { // each point from the one before
+            PointF p = Unpacked(Load32(c));
+            for (std::uint32_t j = 1; j <= k; ++j)
+                p = Stepped(p, Step(c + 4, j - 1));
+            return p;
         }
         default: {
             PointF p;
@@ -107,6 +130,25 @@ public:
                     out[k] = Offset(base, c + 4 + 3 * std::size_t(k - 1));
             }
             break;
+        case Close:
+            if (count > 0) {
+                // Whole numbers within 16 bits add up exactly in floats.
+                PointF p = Unpacked(Load32(c));
+                out[0] = p;
+                const std::uint8_t* s = c + 4;
+                std::uint32_t k = 1;
+                for (; k + 1 < count; k += 2, s += 5) {
+                    const std::uint64_t v = std::uint64_t(s[0]) | std::uint64_t(s[1]) << 8 | std::uint64_t(s[2]) << 16 |
+                                            std::uint64_t(s[3]) << 24 | std::uint64_t(s[4]) << 32;
+                    p = Stepped(p, std::uint32_t(v & 0xFFFFF));
+                    out[k] = p;
+                    p = Stepped(p, std::uint32_t(v >> 20));
+                    out[k + 1] = p;
+                }
+                if (k < count)
+                    out[k] = Stepped(p, std::uint32_t(s[0]) | std::uint32_t(s[1]) << 8 | std::uint32_t(s[2] & 15) << 16);
+            }
+            break;
         default:
             std::memcpy(static_cast<void*>(out), c, std::size_t(count) * sizeof(PointF));
             break;
@@ -124,9 +166,7 @@ public:
     // Whether the store holds `count` points at `first`.
     bool Holds(std::uint32_t first, std::uint32_t count) const
     {
-        const std::size_t form = first & 3, n = count;
-        const std::size_t bytes = form == Near ? (n > 0 ? 4 + 3 * (n - 1) : 0) : n * (form == Whole ? 4 : 8);
-        return (first >> 2) + bytes <= bytes_.size();
+        return (first >> 2) + BytesOf(Form(first & 3), count) <= bytes_.size();
     }
     // The number of points from `first` up to `next`, the `first` of the primitive begun after
     // it (or End()).
@@ -136,6 +176,7 @@ public:
         switch (first & 3) {
         case Whole: return bytes / 4;
         case Near: return bytes > 0 ? (bytes - 4) / 3 + 1 : 0;
+        case Close: return bytes > 0 ? (bytes - 4) / 5 * 2 + ((bytes - 4) % 5 == 3) + 1 : 0;
         default: return bytes / 8;
         }
     }
@@ -153,7 +194,19 @@ private:
         Whole = 1,  // four bytes a point: x in the low 16 bits, y in the high
         Near = 2,   // the first point as Whole, each further one its offset from it in three
                     // bytes: x in the low 12 bits, y in the high, both in two's complement
+        Close = 3,  // the first point as Whole, each further one its step from the one before
+                    // in 20 bits (x in the low 10, y in the high 10, in two's complement), two
+                    // steps in five bytes, the first in the low bits; a last odd one in three
     };
+    static std::size_t BytesOf(Form form, std::size_t n)
+    {
+        switch (form) {
+        case Whole: return 4 * n;
+        case Near: return n > 0 ? 4 + 3 * (n - 1) : 0;
+        case Close: return n > 0 ? 4 + (n - 1) / 2 * 5 + (n - 1) % 2 * 3 : 0;
+        default: return 8 * n;
+        }
+    }
 
     static bool Packs(PointF p)
     {
@@ -165,6 +218,17 @@ private:
         return std::uint32_t(std::uint16_t(std::int16_t(p.x))) | std::uint32_t(std::uint16_t(std::int16_t(p.y))) << 16;
     }
     static PointF Unpacked(std::uint32_t c) { return {float(std::int16_t(c & 0xFFFF)), float(std::int16_t(c >> 16))}; }
+    // Step `j` of a primitive held Close, whose steps start at `c`.
+    static std::uint32_t Step(const std::uint8_t* c, std::uint32_t j)
+    {
+        const std::uint8_t* s = c + std::size_t(j / 2) * 5 + (j % 2) * 2;
+        const std::uint32_t v = std::uint32_t(s[0]) | std::uint32_t(s[1]) << 8 | std::uint32_t(s[2]) << 16;
+        return j % 2 ? v >> 4 : v & 0xFFFFF;
+    }
+    static PointF Stepped(PointF p, std::uint32_t step)
+    {
+        return {p.x + float(std::int32_t(step << 22) >> 22), p.y + float(std::int32_t(step << 12) >> 22)};
+    }
     static std::uint32_t Load32(const std::uint8_t* c)
     {
         std::uint32_t v;
@@ -183,6 +247,13 @@ private:
         std::memcpy(b, &v, sizeof v);
         bytes_.insert(bytes_.end(), b, b + 4);
     }
+    void PutNear(PointF p)
+    {
+        const int dx = int(p.x) - int(base_.x), dy = int(p.y) - int(base_.y);
+        const std::uint32_t v = (std::uint32_t(dx) & 0xFFF) | (std::uint32_t(dy) & 0xFFF) << 12;
+        const std::uint8_t b[3] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16)};
+        bytes_.insert(bytes_.end(), b, b + 3);
+    }
     void PutFloats(PointF p)
     {
         std::uint8_t b[sizeof p];
@@ -196,19 +267,31 @@ private:
         ++count_;
         return open_;
     }
-    // The open primitive's points so far are held again, in the wider form `form`.
-    void Widen(Form form)
+    // The open primitive's points so far are held again, in the narrowest form wider than its
+    // own that holds them and `next` too (which the caller then adds).
+    void Widen(PointF next)
     {
         std::vector<PointF> points(openCount_);
         Copy(open_, openCount_, points.data());
+        auto near = [&](PointF p) {
+            const int dx = int(p.x) - int(base_.x), dy = int(p.y) - int(base_.y);
+            return dx >= -2048 && dx <= 2047 && dy >= -2048 && dy <= 2047;
+        };
+        // Every point so far packs, or the form would be Floats already.
+        const bool packs = form_ != Floats && Packs(next);
+        if (form_ == Close && packs && near(next) && std::all_of(points.begin(), points.end(), near))
+            form_ = Near;
+        else
+            form_ = packs ? Whole : Floats;
         bytes_.resize(at_);
-        form_ = form;
         open_ = std::uint32_t(at_ << 2 | form_);
-        for (const PointF& p : points) {
-            if (form_ == Whole)
-                Put32(Packed(p));
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            if (form_ == Near && k > 0)
+                PutNear(points[k]);
+            else if (form_ != Floats)
+                Put32(Packed(points[k]));
             else
-                PutFloats(p);
+                PutFloats(points[k]);
         }
     }
 

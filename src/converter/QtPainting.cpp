@@ -20,6 +20,8 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
            const std::uint32_t* only, std::size_t count)
 {
     std::vector<QPointF> buffer;
+    std::vector<PointF> scratch;
+    PrimitiveList::Cursor primitives(page.primitives);
     auto map = [&](PointF p) { return QPointF(t.m11 * p.x + t.m21 * p.y + t.dx, t.m12 * p.x + t.m22 * p.y + t.dy); };
 
     int lastPen = -1, lastType = -1;
@@ -44,10 +46,11 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
     const std::size_t total = only ? count : page.primitives.size();
     for (std::size_t k = 0; k < total; ++k) {
         const std::uint32_t index = only ? only[k] : std::uint32_t(k);
-        const Primitive& prim = page.primitives[index];
+        const Primitive prim = primitives[index];
         const PenStyle& ps = style.pens[prim.pen];
         if (prim.kind == PrimKind::Stroke) {
-            const std::uint32_t pointCount = page.CountOf(prim);
+            const std::span<const PointF> points = page.PointsOf(prim, scratch);
+            const std::uint32_t pointCount = std::uint32_t(points.size());
             if (pointCount < 1)
                 continue;
             const PrimParams dash = prim.HasParams() ? page.ParamsOf(index) : PrimParams{};
@@ -95,7 +98,7 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
             setMode(ps.translucent);
             buffer.resize(pointCount);
             for (std::uint32_t i = 0; i < pointCount; ++i)
-                buffer[i] = map(page.points.At(prim.first, i));
+                buffer[i] = map(points[i]);
             if (!hairDashes.empty()) {
                 std::vector<Point> line(pointCount);
                 for (std::uint32_t i = 0; i < pointCount; ++i)
@@ -124,16 +127,15 @@ void Paint(QPainter& painter, const Page& page, const Style& style, const Transf
         const PrimParams fillParams = page.ParamsOf(index);
         std::uint32_t r = index;
         do {
-            const Primitive& ring = page.primitives[r];
             QPolygonF polygon;
-            const std::uint32_t pointCount = page.CountOf(ring);
-            polygon.reserve(int(pointCount));
-            for (std::uint32_t i = 0; i < pointCount; ++i)
-                polygon << map(page.points.At(ring.first, i));
+            const std::span<const PointF> points = page.PointsOf(primitives[r], scratch);
+            polygon.reserve(qsizetype(points.size()));
+            for (const PointF p : points)
+                polygon << map(p);
             path.addPolygon(polygon);
             path.closeSubpath();
             ++r;
-        } while (r < page.primitives.size() && page.primitives[r].kind == PrimKind::FillRing);
+        } while (r < page.primitives.size() && primitives[r].kind == PrimKind::FillRing);
         setMode(ps.translucent);
         lastPen = -1;
         const QColor colour = ToQColor(FillColour(prim, fillParams, style));

@@ -307,8 +307,7 @@ std::vector<int> AppendPages(Picture& into, Picture&& more)
         penInto[std::size_t(q)] = std::uint8_t(p);
     }
     for (Page& page : more.pages) {
-        for (Primitive& prim : page.primitives)
-            prim.pen = penInto[prim.pen];
+        page.primitives.MapPens(penInto);
         into.pages.push_back(std::move(page));
     }
     return differing;

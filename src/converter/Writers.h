@@ -78,16 +78,16 @@ void Walk(const Sheet& sheet, Stroke&& stroke, Fill&& fill)
     const Transform& t = sheet.place.toPage;
     std::vector<Point> pts;
     std::vector<std::vector<Point>> rings;
+    std::vector<PointF> scratch;
+    PrimitiveList::Cursor primitives(page.primitives);
     for (std::size_t i = 0; i < page.primitives.size(); ++i) {
-        const Primitive& prim = page.primitives[i];
+        const Primitive prim = primitives[i];
         auto mapped = [&](const Primitive& p) {
             std::vector<Point> out;
-            const std::uint32_t count = page.CountOf(p);
-            out.reserve(count);
-            for (std::uint32_t k = 0; k < count; ++k) {
-                const PointF q = page.points.At(p.first, k);
+            const std::span<const PointF> points = page.PointsOf(p, scratch);
+            out.reserve(points.size());
+            for (const PointF q : points)
                 out.push_back(t.Map(Point{q.x, q.y}));
-            }
             return out;
         };
         if (prim.kind == PrimKind::Stroke) {
@@ -97,8 +97,8 @@ void Walk(const Sheet& sheet, Stroke&& stroke, Fill&& fill)
             const std::size_t head = i;
             rings.clear();
             rings.push_back(mapped(prim));
-            while (i + 1 < page.primitives.size() && page.primitives[i + 1].kind == PrimKind::FillRing)
-                rings.push_back(mapped(page.primitives[++i]));
+            while (i + 1 < page.primitives.size() && primitives[i + 1].kind == PrimKind::FillRing)
+                rings.push_back(mapped(primitives[++i]));
             fill(rings, prim, page.ParamsOf(std::uint32_t(head)));
         }
     }

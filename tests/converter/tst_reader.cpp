@@ -92,6 +92,7 @@ class ReaderTest : public QObject {
 
 private slots:
     void pointsComeBackAsGiven();
+    void primitivesComeBackAsGiven();
     void coordinatesOfEveryLengthInAnyPieces();
     void drawing_data();
     void drawing();
@@ -126,10 +127,11 @@ private slots:
 // Whole numbers of one to nine digits, signed or not, as pairs of PA and PD, read in pieces
 // of every size: each point is the number it was written as (pairs of whole numbers are read
 // eight bytes at a time, apart from the rest).
-// The page's points come back as the very floats they were, those held as offsets from the
-// first, those held in four bytes and those that are not whole or beyond 16 bits, also when
-// such a point comes in the middle of a primitive whose points were held in less until then;
-// primitives begun before keep theirs, and each primitive's number of points is known.
+// The page's points come back as the very floats they were, those held as steps from the one
+// before, as offsets from the first, in four bytes and those that are not whole or beyond 16
+// bits, also when such a point comes in the middle of a primitive whose points were held in
+// less until then; primitives begun before keep theirs, and each primitive's number of points
+// is known.
 void ReaderTest::pointsComeBackAsGiven()
 {
     const std::vector<std::vector<PointF>> primitives = {
@@ -144,7 +146,16 @@ void ReaderTest::pointsComeBackAsGiven()
         {{0, 0}, {2047, -2048}, {-2048, 2047}, {-5, 5}, {5, -5}},
         {{100, -100}, {-1948, 1947}, {2148, -100}, {3, 3}},
         {{32767, -32768}, {32000, -30000}, {32767, -32768}, {0.25f, 0}},
-        {{-5, 7}, {5, -7}, {-0.0f, 0}},           // a negative zero among offsets
+        {{-5, 7}, {5, -7}, {-0.0f, 0}},           // a negative zero among steps
+        // Steps from the point before: at their bounds and none, an even and an odd number of
+        // them, at the ends of 16 bits, and one beyond: offsets, four bytes or floats from there.
+        {{1000, 1000}, {1511, 488}, {999, 999}, {999, 999}, {1000, 1000}},
+        {{-32768, 32767}, {-32765, 32763}, {-32766, 32767}, {-32761, 32762}},
+        {{0, 0}, {512, 0}},
+        {{0, 0}, {100, 100}, {200, 200}, {800, 800}},
+        {{0, 0}, {500, 500}, {1000, 1000}, {1500, 1500}, {2000, 2000}, {2500, 2500}},
+        {{0, 0}, {500, 0}, {1000, 0}, {1500, 0}, {2000, 0}, {2500, 0}, {2600, 0}, {3200, 0}},
+        {{1, 1}, {2, 2}, {3, 3}, {0.5f, 0}},
     };
     PointStore store;
     std::vector<std::uint32_t> firsts;
@@ -172,9 +183,62 @@ void ReaderTest::pointsComeBackAsGiven()
         count += given.size();
     }
     QCOMPARE(store.Count(), count);
-    // Near points take four bytes for the first and three for each further one, whole points
+    // Steps take four bytes for the first point and five for each two further ones (three for
+    // a last odd one), offsets four for the first and three for each further one, whole points
     // four, the others eight.
-    QCOMPARE(store.Bytes(), std::size_t(4 + (4 + 3 * 4) + 4 * (3 + 4) + 8 * (4 + 2 + 2 + 2 + 3 + 4 + 3)));
+    QCOMPARE(store.Bytes(), std::size_t(4 + (4 + 2 * 5) + (4 + 5 + 3) + (4 + 2 * 5 + 3) + (4 + 3 * 4) + (4 + 3) +
+                                        (4 + 3 * 3) + 4 * (3 + 4 + 8) + 8 * (4 + 2 + 2 + 2 + 3 + 4 + 3 + 4)));
+}
+
+// Each primitive comes back as it was added, by its index, in order and through a cursor that
+// goes back now and then: where its points start (also after the last one's form changed,
+// and in groups whose points take 16 KB or more, from the first of them or from the middle),
+// its kind, pen, fill, mode and width, with runs of alike primitives and changes of one thing.
+void ReaderTest::primitivesComeBackAsGiven()
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> coin(0, 9), bytes(1, 400);
+    PrimitiveList list;
+    std::vector<Primitive> given;
+    std::uint32_t at = 0;
+    for (int i = 0; i < 5000; ++i) {
+        Primitive p;
+        const Primitive before = given.empty() ? Primitive{} : given.back();
+        p = before;
+        switch (coin(random)) {
+        case 0: p.pen = std::uint8_t(random()); break;
+        case 1: p.width = float(coin(random)) / 4 - 0.5f; break;
+        case 2: p.kind = PrimKind(random() % 3); p.fill = FillType(random() % 4); break;
+        case 3: p.mode = std::uint8_t(random()); break;
+        default: break; // alike
+        }
+        // Mostly short primitives; now and then one of 20 KB, which makes its group wide.
+        at += i % 700 == 350 ? 20000 : std::uint32_t(bytes(random));
+        p.first = at << 2 | std::uint32_t(random() % 4);
+        p.index = std::uint32_t(i);
+        list.push_back(p);
+        if (coin(random) == 0) { // the form of its points changes while it is the last
+            p.first = at << 2 | std::uint32_t(random() % 4);
+            list.SetLastFirst(p.first);
+        }
+        given.push_back(p);
+    }
+    auto same = [](const Primitive& a, const Primitive& b) {
+        return a.kind == b.kind && a.pen == b.pen && a.fill == b.fill && a.mode == b.mode &&
+               std::memcmp(&a.width, &b.width, sizeof a.width) == 0 && a.first == b.first && a.index == b.index;
+    };
+    QCOMPARE(list.size(), given.size());
+    std::size_t i = 0;
+    for (const Primitive& p : list)
+        QVERIFY2(same(p, given[i++]), qPrintable(QString::number(i - 1)));
+    PrimitiveList::Cursor cursor(list);
+    for (std::size_t k = 0; k < given.size(); ++k) {
+        const std::size_t j = coin(random) == 0 ? std::size_t(random()) % given.size() : k;
+        QVERIFY2(same(list[j], given[j]) && same(cursor[j], given[j]) && list.FirstOf(j) == given[j].first,
+                 qPrintable(QString::number(j)));
+    }
+    // About two bytes a primitive where its group's points take less than 16 KB.
+    QVERIFY2(list.Bytes() < given.size() * 3 + list.RunCount() * 12, qPrintable(QString::number(list.Bytes())));
 }
 
 void ReaderTest::coordinatesOfEveryLengthInAnyPieces()
@@ -394,7 +458,7 @@ void ReaderTest::palette()
     // A pen that PC gives another colour after it drew goes on as another pen of the picture;
     // both stand for pen 2 of the file, and the pen switches of pen 2 colour both.
     r = ReadPlotBytes("IN;PC2,255,0,0;SP2;PA0,0;PD10,0;PC2,0,0,255;PU;PD20,0;PC2,255,0,0;PU;PD30,0;");
-    const std::vector<Primitive>& three = r.picture.pages[0].primitives;
+    const PrimitiveList& three = r.picture.pages[0].primitives;
     QCOMPARE(three.size(), std::size_t(3));
     const int red = three[0].pen, blue = three[1].pen;
     QCOMPARE(red, 2);
