@@ -63,11 +63,13 @@ namespace {
 // The bands a primitive reaches, in two bytes (a page of millions of primitives keeps one for
 // each): the first in the low 11 bits, how many more in the high five, where 31 more is every
 // band to the page's end (a primitive that tall is looked at in bands it may not reach, and the
-// rasteriser finds nothing to draw there). A page has at most 2047 bands, so that a first band
-// of 2047 is none.
+// rasteriser finds nothing to draw there). Bands are counted in steps of as many as a page of
+// more than 2047 bands needs (Step), so that a first of 2047 is none.
 class BandSpan {
 public:
     static constexpr int MostBands = 2047;
+    // The bands of each step of a page of `bands` bands.
+    static int Step(int bands) { return (bands + MostBands - 1) / MostBands; }
     BandSpan() = default;
     BandSpan(int first, int last) : bits_(std::uint16_t(first | std::min(last - first, 31) << 11)) {}
     bool Reaches(int band) const
@@ -88,8 +90,8 @@ private:
 // every band a primitive crosses, and more for every thread that carried them from band to
 // band; looking at each primitive's bands costs little beside drawing, and less the taller the
 // bands are.)
-void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, const std::vector<std::uint32_t>* within,
-               int b, const Pixels& rows, int y0)
+void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, int step,
+               const std::vector<std::uint32_t>* within, int b, const Pixels& rows, int y0)
 {
     const Page& page = *job.page;
     const Style& style = *job.style;
@@ -109,9 +111,10 @@ void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, const s
         ClearWideRegisters();
     };
     const std::size_t n = within ? within->size() : page.primitives.size();
+    const int reached = b / step;
     for (std::size_t at = 0; at < n; ++at) {
         const std::size_t i = within ? (*within)[at] : at;
-        if (!reach[i].Reaches(b))
+        if (!reach[i].Reaches(reached))
             continue;
         const Primitive prim = primitives[i];
         if (!DrawnDirectly(prim)) {
@@ -162,7 +165,7 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
     // fewer rows. Tall bands cost less: a primitive is looked at, and each of its segments set
     // up, once in every band it reaches. What the toolkit paints comes out a little different
     // where a band begins elsewhere, so a page it paints keeps the bands it always had (2 MB in
-    // all). A page has at most 2047 bands (BandSpan).
+    // all). Band numbers are kept in 16 bits.
     const double threadRows = 2 << 20, allRows = job.painting ? 2 << 20 : 8 << 20; // bytes
     int bandHeight = job.bandHeight;
     if (!job.prepare)
@@ -170,8 +173,9 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
                                 std::min(4, bandHeight), bandHeight);
     // A short strip (a pan's) is shared by the threads in bands of fewer rows.
     bandHeight = std::clamp(job.height / (2 * threads), 1, bandHeight);
-    bandHeight = std::max(bandHeight, (job.height + BandSpan::MostBands - 1) / BandSpan::MostBands);
+    bandHeight = std::max(bandHeight, (job.height + 65534) / 65535);
     const int bands = (job.height + bandHeight - 1) / bandHeight;
+    const int step = BandSpan::Step(bands);
 
     // Each primitive reaches the bands its rows touch, widened by its line width; every band
     // then takes, in order, those that reach it. (Lists per band would cost four bytes for
@@ -211,7 +215,7 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
             return none;
         const int b0 = std::max(0, int(std::floor((lo - reach) / bandHeight)));
         const int b1 = std::min(bands - 1, int(std::floor((hi + reach) / bandHeight)));
-        return b0 <= b1 ? BandSpan(b0, b1) : none;
+        return b0 <= b1 ? BandSpan(b0 / step, b1 / step) : none;
     };
     std::vector<BandSpan> reach(n);
 
@@ -290,7 +294,7 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
             }
             for (int y = 0; y < rows.height; ++y)
                 std::fill_n(rows.Row(y), rows.width, 0xFFFFFFFFu);
-            PaintBand(job, reach, fewReach ? &reaching : nullptr, b, rows, y0);
+            PaintBand(job, reach, step, fewReach ? &reaching : nullptr, b, rows, y0);
             if (job.style->reverse)
                 for (int y = 0; y < rows.height; ++y)
                     for (std::uint32_t& px : std::span<std::uint32_t>(rows.Row(y), std::size_t(rows.width)))

@@ -19,11 +19,12 @@ using namespace rastrex;
 
 namespace {
 
-// Polylines of every slope, length and width, in six pens, some translucent, and dots.
-Picture Strokes()
+// Polylines of every slope, length and width, in six pens, some translucent, and dots, on a
+// page `height` plotter units high.
+Picture Strokes(int height = 2000)
 {
     std::mt19937 random(24);
-    std::uniform_int_distribution<int> x(0, 3000), y(0, 2000), step(-300, 300), pen(1, 6);
+    std::uniform_int_distribution<int> x(0, 3000), y(0, height), step(-300, 300), pen(1, 6);
     std::string hpgl = "IN;PW0.3;";
     for (int i = 0; i < 400; ++i) {
         hpgl += "SP" + std::to_string(pen(random)) + ";";
@@ -119,6 +120,13 @@ void RendererTest::samePixelsInAnyBands()
     for (const auto& [threads, rows] : {std::pair{1, 1}, {1, 7}, {3, 16}, {8, 5}, {2, 64}})
         QVERIFY2(Paint(picture, switches.toStdString(), antialias, threads, rows) == whole,
                  qPrintable(QString("%1 threads, bands of %2 rows").arg(threads).arg(rows)));
+
+    // A page of more bands than a primitive's reach counts one by one (2047): 6,300 rows.
+    const Picture tall = Strokes(32000);
+    const std::vector<std::uint32_t> tallWhole = Paint(tall, switches.toStdString(), antialias, 1, 4096);
+    for (const auto& [threads, rows] : {std::pair{4, 1}, {3, 2}, {2, 3}})
+        QVERIFY2(Paint(tall, switches.toStdString(), antialias, threads, rows) == tallWhole,
+                 qPrintable(QString("a tall page, %1 threads, bands of %2 rows").arg(threads).arg(rows)));
 }
 
 // A strip of the page, as a pan paints it, reached by a few of the primitives only: its pixels
