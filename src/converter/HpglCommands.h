@@ -76,6 +76,14 @@ public:
     // itself, as Number would hand it on.
     bool TakesPair() const { return pairs_ && !pendingX_; }
     void Pair(double x, double y) { s_.Pair(Clamp(x), Clamp(y)); }
+    // The same for a pair of whole numbers within 2^30, which Clamp leaves as they are.
+    void WholePair(double x, double y)
+    {
+        if (plain_)
+            s_.PlainPair(x, y);
+        else
+            s_.Pair(x, y);
+    }
     void BadParameters() { bad_ = true; }
     bool TakeChar(unsigned char c) { return command_ && command_->character && command_->character(s_, c); }
     // The command is complete: its terminator, the next command or the end of the file.
@@ -86,6 +94,7 @@ private:
     State& s_;
     const Command* command_ = nullptr;
     bool pairs_ = false;
+    bool plain_ = false; // a command of pairs whose whole-number pairs take State::PlainPair
     bool bad_ = false;
     bool pendingX_ = false;
     double heldX_ = 0;

@@ -165,6 +165,19 @@ void State::DrawTo(double x, double y)
     penY = y;
 }
 
+bool State::PlainPairs() const
+{
+    const bool unmoved = absolute && frame.sxFactor == 1 && frame.sxOffset == 0 && frame.syFactor == 1 &&
+                         frame.syOffset == 0 && !polygonMode && labels.symbol == 0;
+    if (!unmoved || !penDown)
+        return unmoved;
+    // The ink is the pen's that InkPen() last found (finding it may take a pen of the picture,
+    // which only a line drawn may do).
+    const bool ink = inkPenOf_ == line.pen && inkGeneration_ == palette.generation && inkPen_ >= 0;
+    return ink && Recording() && StrokeType() == 0 && !line.dotsOnly && !clipping && frame.rotation == 0 &&
+           grid == 1.0 && line.vectorLength == 0;
+}
+
 // LT0: the pen leaves a dot where it went down and one at each point, no line between.
 void State::DotsTo(double x, double y)
 {

@@ -174,6 +174,7 @@ Args Dispatcher::Begin(int mnemonic)
     pairs_ = args == Args::Pairs;
     if (command_ && command_->begin)
         command_->begin(s_);
+    plain_ = pairs_ && s_.PlainPairs();
     return args;
 }
 

@@ -240,6 +240,32 @@ struct State {
     void MoveTo(double x, double y);
     void DrawTo(double x, double y);
     void Segment(Seg kind, double x, double y);
+    // The pairs of PA, PD and PU in their common case, which nearly every point of a large
+    // file takes: absolute, unscaled and unturned whole numbers, the pen up or drawing a solid
+    // line that nothing cuts, in ink whose pen is known. Whether the command begun is such a
+    // one; then PlainPair does what Pair would.
+    bool PlainPairs() const;
+    void PlainPair(double x, double y)
+    {
+        if (penDown) {
+            pageDrawn = true;
+            if (!currentStrokeOpen) {
+                AddSegment(penX, penY, x, y, 0);
+            } else {
+                const PointF to{float(x), float(y)};
+                const PointF last = current.points.Last();
+                if ((last.x != to.x || last.y != to.y) && Room(1)) {
+                    current.primitives.back().first = current.points.Add(to);
+                    current.bounds.Add(to);
+                    ++totalPoints;
+                }
+            }
+        } else {
+            EndStroke();
+        }
+        penX = x;
+        penY = y;
+    }
     void AddFill(const std::vector<Ring>& rings, bool evenOdd);
     void AddOutline(const std::vector<Ring>& rings);
     void NewPage();
