@@ -178,6 +178,42 @@ bool State::PlainPairs() const
            grid == 1.0 && line.vectorLength == 0;
 }
 
+bool State::BeginPlainPairs()
+{
+    bool& known = penDown ? plainDown_ : plainUp_;
+    if (!known && PlainPairs()) {
+        known = true;
+        if (penDown) {
+            plainStroke_ = Primitive{};
+            plainStroke_.pen = std::uint8_t(InkPen());
+            plainStroke_.SetStroke(0, line.cap, line.join);
+            plainWidth_ = float(CurrentWidthMm());
+        }
+    }
+    return known;
+}
+
+// AddSegment's new stroke from the pen's position to (x, y), for PlainPair.
+void State::PlainStroke(double x, double y)
+{
+    if (plainStroke_.HasParams()) { // a miter limit
+        AddSegment(penX, penY, x, y, 0);
+        return;
+    }
+    const PointF to{float(x), float(y)};
+    if (!Room(2))
+        return;
+    const PointF from = Emit(penX, penY);
+    Primitive p = plainStroke_;
+    p.first = current.points.Begin(from);
+    current.bounds.Add(from);
+    current.Add(p, plainWidth_);
+    currentStrokeOpen = true;
+    current.primitives.back().first = current.points.Add(to);
+    current.bounds.Add(to);
+    totalPoints += 2;
+}
+
 // LT0: the pen leaves a dot where it went down and one at each point, no line between.
 void State::DotsTo(double x, double y)
 {

@@ -174,7 +174,10 @@ Args Dispatcher::Begin(int mnemonic)
     pairs_ = args == Args::Pairs;
     if (command_ && command_->begin)
         command_->begin(s_);
-    plain_ = pairs_ && s_.PlainPairs();
+    const bool plainCommand = mnemonic == Mnemonic('P', 'A') || mnemonic == Mnemonic('P', 'D') || mnemonic == Mnemonic('P', 'U');
+    if (!plainCommand)
+        s_.ForgetPlainPairs();
+    plain_ = plainCommand && s_.BeginPlainPairs();
     return args;
 }
 

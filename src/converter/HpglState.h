@@ -242,15 +242,18 @@ struct State {
     void Segment(Seg kind, double x, double y);
     // The pairs of PA, PD and PU in their common case, which nearly every point of a large
     // file takes: absolute, unscaled and unturned whole numbers, the pen up or drawing a solid
-    // line that nothing cuts, in ink whose pen is known. Whether the command begun is such a
-    // one; then PlainPair does what Pair would.
-    bool PlainPairs() const;
+    // line that nothing cuts, in ink whose pen is known. BeginPlainPairs says whether the
+    // command begun is such a one; then PlainPair does what Pair would. What that depends on
+    // only other commands change, so it is found once for the pen up and once for the pen
+    // down, and forgotten as any other command begins.
+    bool BeginPlainPairs();
+    void ForgetPlainPairs() { plainUp_ = plainDown_ = false; }
     void PlainPair(double x, double y)
     {
         if (penDown) {
             pageDrawn = true;
             if (!currentStrokeOpen) {
-                AddSegment(penX, penY, x, y, 0);
+                PlainStroke(x, y);
             } else {
                 const PointF to{float(x), float(y)};
                 const PointF last = current.points.Last();
@@ -318,6 +321,11 @@ private:
     int inkPen_ = -1; // InkPen() for the pen and palette generation below
     int inkPenOf_ = -1;
     std::uint32_t inkGeneration_ = 0;
+    bool PlainPairs() const;
+    void PlainStroke(double x, double y);
+    bool plainUp_ = false, plainDown_ = false; // BeginPlainPairs found the pen up, or down, plain
+    Primitive plainStroke_;                    // for the pen down: its strokes
+    float plainWidth_ = -1;
     void DotsTo(double x, double y);
     void DrawClipped(double x, double y, double from);
     void AddSegment(double fx, double fy, double tx, double ty, double dashFrom);

@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 namespace rastrex {
@@ -34,10 +38,13 @@ public:
         at_ = bytes_.size();
         open_ = std::uint32_t(at_ << 2 | form_);
         openCount_ = 0;
-        if (form_ == Near)
+        if (form_ == Near) {
             Put32(Packed(p));
-        else
+            baseWhole_[0] = std::int32_t(p.x);
+            baseWhole_[1] = std::int32_t(p.y);
+        } else {
             PutFloats(p);
+        }
         last_ = p;
         ++openCount_;
         ++count_;
@@ -47,6 +54,12 @@ public:
     // point is the first of the primitive that is held in no smaller form.
     std::uint32_t Add(PointF p)
     {
+        std::uint32_t offset;
+        if (form_ == Near && Nearby(p, offset)) {
+            const std::uint8_t b[3] = {std::uint8_t(offset), std::uint8_t(offset >> 8), std::uint8_t(offset >> 16)};
+            bytes_.insert(bytes_.end(), b, b + 3);
+            return Added(p);
+        }
         if (form_ == Near) {
             if (Packs(p)) {
                 const int dx = int(p.x) - int(base_.x), dy = int(p.y) - int(base_.y);
@@ -160,6 +173,33 @@ private:
         return p.x >= -32768 && p.x <= 32767 && p.y >= -32768 && p.y <= 32767 && float(int(p.x)) == p.x &&
                float(int(p.y)) == p.y && !(p.x == 0 && std::signbit(p.x)) && !(p.y == 0 && std::signbit(p.y));
     }
+    // Whether `p` is held as its offset from the open primitive's first point, and the offset
+    // (as Add makes it below): on the way of nearly every point, so all the tests at once, on
+    // both coordinates together. False leaves it to the tests one by one.
+    bool Nearby(PointF p, std::uint32_t& offset) const
+    {
+#if defined(__SSE2__)
+        double bits;
+        std::memcpy(&bits, &p, sizeof bits);
+        const __m128 v = _mm_castpd_ps(_mm_load_sd(&bits));
+        const __m128i whole = _mm_cvttps_epi32(v); // beyond the 32 bits of an int: INT_MIN
+        const __m128i d = _mm_sub_epi32(whole, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(baseWhole_)));
+        const __m128i wide = _mm_or_si128(_mm_cmpgt_epi32(whole, _mm_set1_epi32(32767)),
+                                          _mm_cmplt_epi32(whole, _mm_set1_epi32(-32768)));
+        const __m128i far = _mm_or_si128(_mm_cmpgt_epi32(d, _mm_set1_epi32(2047)), _mm_cmplt_epi32(d, _mm_set1_epi32(-2048)));
+        const __m128i fraction = _mm_castps_si128(_mm_cmpneq_ps(_mm_cvtepi32_ps(whole), v));
+        const __m128i minusZero = _mm_cmpeq_epi32(_mm_castps_si128(v), _mm_set1_epi32(int(0x80000000u)));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(wide, far), _mm_or_si128(fraction, minusZero))) != 0)
+            return false;
+        const std::uint32_t dx = std::uint32_t(_mm_cvtsi128_si32(d)), dy = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(d, 4)));
+        offset = (dx & 0xFFF) | (dy & 0xFFF) << 12;
+        return true;
+#else
+        (void)p;
+        (void)offset;
+        return false;
+#endif
+    }
     static std::uint32_t Packed(PointF p)
     {
         return std::uint32_t(std::uint16_t(std::int16_t(p.x))) | std::uint32_t(std::uint16_t(std::int16_t(p.y))) << 16;
@@ -219,6 +259,7 @@ private:
     std::uint32_t openCount_ = 0;
     Form form_ = Floats;
     PointF base_;              // its first point
+    std::int32_t baseWhole_[2] = {0, 0}; // the same, of a primitive held Near
     PointF last_;
 };
 

@@ -145,6 +145,12 @@ void ReaderTest::pointsComeBackAsGiven()
         {{100, -100}, {-1948, 1947}, {2148, -100}, {3, 3}},
         {{32767, -32768}, {32000, -30000}, {32767, -32768}, {0.25f, 0}},
         {{-5, 7}, {5, -7}, {-0.0f, 0}},           // a negative zero among offsets
+        // Whole numbers in reach once cut to an integer, and numbers no integer holds.
+        {{0, 0}, {2047.5f, 0}, {1, 1}},
+        {{-7, -7}, {-32768.5f, 0}},
+        {{10, 10}, {3e9f, 1}},
+        {{1, 2}, {-INFINITY, 0}},
+        {{32000, -32000}, {33000, -32005}},       // in reach of the first, beyond 16 bits
     };
     PointStore store;
     std::vector<std::uint32_t> firsts;
@@ -174,7 +180,7 @@ void ReaderTest::pointsComeBackAsGiven()
     QCOMPARE(store.Count(), count);
     // Near points take four bytes for the first and three for each further one, whole points
     // four, the others eight.
-    QCOMPARE(store.Bytes(), std::size_t(4 + (4 + 3 * 4) + 4 * (3 + 4) + 8 * (4 + 2 + 2 + 2 + 3 + 4 + 3)));
+    QCOMPARE(store.Bytes(), std::size_t(4 + (4 + 3 * 4) + 4 * (3 + 4) + 8 * (4 + 2 + 2 + 2 + 3 + 4 + 3 + 3 + 2 + 2 + 2 + 2)));
 }
 
 void ReaderTest::coordinatesOfEveryLengthInAnyPieces()
