@@ -481,7 +481,8 @@ inline const unsigned char* ShortPair(const unsigned char* p, double& x, double&
 
 // Coordinate pairs of whole numbers ("1234,-567,"), as they fill most plot files, handed on
 // at once; what they would be read as digit by digit (an integer below 10^15 is the same
-// either way). Returns where they end: at anything else, left to the general reading.
+// either way); and the PA, PD and PU after them begun here too. Returns where they end: at
+// anything else, left to the general reading.
 const unsigned char* Lexer::Pairs(const unsigned char* p, const unsigned char* end)
 {
     while (p < end) {
@@ -499,13 +500,21 @@ const unsigned char* Lexer::Pairs(const unsigned char* p, const unsigned char* e
                 return p;
             d_.Pair(x, y);
         }
-        if (*q != ',' || s_.stopped) {
-            if (*q != ';' || s_.stopped)
-                return q;
-            EndCommand();
-            return q + 1;
-        }
+        if (s_.stopped)
+            return q;
         p = q + 1;
+        if (*q == ',')
+            continue;
+        if (*q != ';')
+            p = q; // the next command's letter
+        EndCommand();
+        // What lies between commands is skipped as in Byte.
+        while (p < end && !IsLetter(*p) && *p != 27)
+            ++p;
+        if (end - p < 2 || p[0] != 'P' || !(p[1] == 'A' || p[1] == 'D' || p[1] == 'U'))
+            return p;
+        Begin(Mnemonic('P', char(p[1])));
+        p += 2;
     }
     return p;
 }
