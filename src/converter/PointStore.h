@@ -170,26 +170,42 @@ private:
 
     static bool Packs(PointF p)
     {
+#if defined(__SSE2__)
+        __m128i whole;
+        return _mm_movemask_epi8(Unpackable(p, whole)) == 0;
+#else
         return p.x >= -32768 && p.x <= 32767 && p.y >= -32768 && p.y <= 32767 && float(int(p.x)) == p.x &&
                float(int(p.y)) == p.y && !(p.x == 0 && std::signbit(p.x)) && !(p.y == 0 && std::signbit(p.y));
+#endif
     }
+#if defined(__SSE2__)
+    // Packs on both coordinates at once, on the way of every point: the lanes (x, y and two
+    // that pass) that are no whole number within 16 bits or are -0, and in `whole` the
+    // coordinates cut to integers.
+    static __m128i Unpackable(PointF p, __m128i& whole)
+    {
+        double bits;
+        std::memcpy(&bits, &p, sizeof bits);
+        const __m128 v = _mm_castpd_ps(_mm_load_sd(&bits));
+        whole = _mm_cvttps_epi32(v); // beyond the 32 bits of an int: INT_MIN
+        const __m128i wide = _mm_or_si128(_mm_cmpgt_epi32(whole, _mm_set1_epi32(32767)),
+                                          _mm_cmplt_epi32(whole, _mm_set1_epi32(-32768)));
+        const __m128i fraction = _mm_castps_si128(_mm_cmpneq_ps(_mm_cvtepi32_ps(whole), v));
+        const __m128i minusZero = _mm_cmpeq_epi32(_mm_castps_si128(v), _mm_set1_epi32(int(0x80000000u)));
+        return _mm_or_si128(wide, _mm_or_si128(fraction, minusZero));
+    }
+#endif
     // Whether `p` is held as its offset from the open primitive's first point, and the offset
     // (as Add makes it below): on the way of nearly every point, so all the tests at once, on
     // both coordinates together. False leaves it to the tests one by one.
     bool Nearby(PointF p, std::uint32_t& offset) const
     {
 #if defined(__SSE2__)
-        double bits;
-        std::memcpy(&bits, &p, sizeof bits);
-        const __m128 v = _mm_castpd_ps(_mm_load_sd(&bits));
-        const __m128i whole = _mm_cvttps_epi32(v); // beyond the 32 bits of an int: INT_MIN
+        __m128i whole;
+        const __m128i unpackable = Unpackable(p, whole);
         const __m128i d = _mm_sub_epi32(whole, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(baseWhole_)));
-        const __m128i wide = _mm_or_si128(_mm_cmpgt_epi32(whole, _mm_set1_epi32(32767)),
-                                          _mm_cmplt_epi32(whole, _mm_set1_epi32(-32768)));
         const __m128i far = _mm_or_si128(_mm_cmpgt_epi32(d, _mm_set1_epi32(2047)), _mm_cmplt_epi32(d, _mm_set1_epi32(-2048)));
-        const __m128i fraction = _mm_castps_si128(_mm_cmpneq_ps(_mm_cvtepi32_ps(whole), v));
-        const __m128i minusZero = _mm_cmpeq_epi32(_mm_castps_si128(v), _mm_set1_epi32(int(0x80000000u)));
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(wide, far), _mm_or_si128(fraction, minusZero))) != 0)
+        if (_mm_movemask_epi8(_mm_or_si128(unpackable, far)) != 0)
             return false;
         const std::uint32_t dx = std::uint32_t(_mm_cvtsi128_si32(d)), dy = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(d, 4)));
         offset = (dx & 0xFFF) | (dy & 0xFFF) << 12;
