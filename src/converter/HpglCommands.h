@@ -86,10 +86,16 @@ public:
     }
     void BadParameters() { bad_ = true; }
     bool TakeChar(unsigned char c) { return command_ && command_->character && command_->character(s_, c); }
-    // The command is complete: its terminator, the next command or the end of the file.
-    void End();
+    // The command is complete: its terminator, the next command or the end of the file. A
+    // plain PA, PD or PU whose parameters were all pairs has nothing left to do.
+    void End()
+    {
+        if (!(plain_ && !bad_ && !pendingX_))
+            Complete();
+    }
 
 private:
+    void Complete();
     static constexpr std::size_t MaxParams = 4096;
     State& s_;
     const Command* command_ = nullptr;

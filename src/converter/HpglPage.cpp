@@ -178,19 +178,21 @@ bool State::PlainPairs() const
            grid == 1.0 && line.vectorLength == 0;
 }
 
-bool State::BeginPlainPairs()
+// BeginPlainPairs when it has not found the pen as it is now plain.
+bool State::FindPlainPairs()
 {
-    bool& known = penDown ? plainDown_ : plainUp_;
-    if (!known && PlainPairs()) {
-        known = true;
-        if (penDown) {
-            plainStroke_ = Primitive{};
-            plainStroke_.pen = std::uint8_t(InkPen());
-            plainStroke_.SetStroke(0, line.cap, line.join);
-            plainWidth_ = float(CurrentWidthMm());
-        }
+    if (!PlainPairs())
+        return false;
+    if (penDown) {
+        plainDown_ = true;
+        plainStroke_ = Primitive{};
+        plainStroke_.pen = std::uint8_t(InkPen());
+        plainStroke_.SetStroke(0, line.cap, line.join);
+        plainWidth_ = float(CurrentWidthMm());
+    } else {
+        plainUp_ = true;
     }
-    return known;
+    return true;
 }
 
 // AddSegment's new stroke from the pen's position to (x, y), for PlainPair.

@@ -181,7 +181,7 @@ Args Dispatcher::Begin(int mnemonic)
     return args;
 }
 
-void Dispatcher::End()
+void Dispatcher::Complete()
 {
     if (s_.stopped)
         return;

@@ -246,7 +246,7 @@ struct State {
     // command begun is such a one; then PlainPair does what Pair would. What that depends on
     // only other commands change, so it is found once for the pen up and once for the pen
     // down, and forgotten as any other command begins.
-    bool BeginPlainPairs();
+    bool BeginPlainPairs() { return (penDown ? plainDown_ : plainUp_) || FindPlainPairs(); }
     void ForgetPlainPairs() { plainUp_ = plainDown_ = false; }
     void PlainPair(double x, double y)
     {
@@ -322,6 +322,7 @@ private:
     int inkPenOf_ = -1;
     std::uint32_t inkGeneration_ = 0;
     bool PlainPairs() const;
+    bool FindPlainPairs();
     void PlainStroke(double x, double y);
     bool plainUp_ = false, plainDown_ = false; // BeginPlainPairs found the pen up, or down, plain
     Primitive plainStroke_;                    // for the pen down: its strokes
