@@ -79,10 +79,16 @@ public:
     // The same for a pair of whole numbers within 2^30, which Clamp leaves as they are.
     void WholePair(double x, double y)
     {
-        if (plain_)
+        if (plain_) {
             s_.PlainPair(x, y);
-        else
-            s_.Pair(x, y);
+            return;
+        }
+        s_.Pair(x, y);
+        // A pen's ink is found as it first draws: the rest of the command may be plain.
+        if (retryPlain_) {
+            retryPlain_ = false;
+            plain_ = s_.BeginPlainPairs();
+        }
     }
     void BadParameters() { bad_ = true; }
     bool TakeChar(unsigned char c) { return command_ && command_->character && command_->character(s_, c); }
@@ -101,6 +107,7 @@ private:
     const Command* command_ = nullptr;
     bool pairs_ = false;
     bool plain_ = false; // a command of pairs whose whole-number pairs take State::PlainPair
+    bool retryPlain_ = false; // PA, PD or PU not plain as it began, asked again after a pair
     bool bad_ = false;
     bool pendingX_ = false;
     double heldX_ = 0;

@@ -178,6 +178,7 @@ Args Dispatcher::Begin(int mnemonic)
     if (!plainCommand)
         s_.ForgetPlainPairs();
     plain_ = plainCommand && s_.BeginPlainPairs();
+    retryPlain_ = plainCommand && !plain_;
     return args;
 }
 
