@@ -126,12 +126,6 @@ double State::PatternLengthMm() const
     return line.patternMm ? line.patternLength : line.patternLength / 100 * frame.Diagonal() / UnitsPerMm;
 }
 
-void State::EndStroke()
-{
-    currentStrokeOpen = false;
-    line.dottedHere = false;
-}
-
 void State::MoveTo(double x, double y)
 {
     penX = x;

@@ -236,7 +236,11 @@ struct State {
     double CurrentWidthMm() const;
     int StrokeType() const { return inLabel ? 0 : line.type; }
     double PatternLengthMm() const;
-    void EndStroke();
+    void EndStroke()
+    {
+        currentStrokeOpen = false;
+        line.dottedHere = false;
+    }
     void MoveTo(double x, double y);
     void DrawTo(double x, double y);
     void Segment(Seg kind, double x, double y);
