@@ -174,7 +174,8 @@ Args Dispatcher::Begin(int mnemonic)
     pairs_ = args == Args::Pairs;
     if (command_ && command_->begin)
         command_->begin(s_);
-    const bool plainCommand = mnemonic == Mnemonic('P', 'A') || mnemonic == Mnemonic('P', 'D') || mnemonic == Mnemonic('P', 'U');
+    const bool plainCommand =
+        mnemonic == Mnemonic('P', 'A') || mnemonic == Mnemonic('P', 'D') || mnemonic == Mnemonic('P', 'U');
     if (!plainCommand)
         s_.ForgetPlainPairs();
     plain_ = plainCommand && s_.BeginPlainPairs();

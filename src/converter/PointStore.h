@@ -15,11 +15,11 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <vector>
 
 namespace rastrex {
 
@@ -204,10 +204,12 @@ private:
         __m128i whole;
         const __m128i unpackable = Unpackable(p, whole);
         const __m128i d = _mm_sub_epi32(whole, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(baseWhole_)));
-        const __m128i far = _mm_or_si128(_mm_cmpgt_epi32(d, _mm_set1_epi32(2047)), _mm_cmplt_epi32(d, _mm_set1_epi32(-2048)));
+        const __m128i far =
+            _mm_or_si128(_mm_cmpgt_epi32(d, _mm_set1_epi32(2047)), _mm_cmplt_epi32(d, _mm_set1_epi32(-2048)));
         if (_mm_movemask_epi8(_mm_or_si128(unpackable, far)) != 0)
             return false;
-        const std::uint32_t dx = std::uint32_t(_mm_cvtsi128_si32(d)), dy = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(d, 4)));
+        const std::uint32_t dx = std::uint32_t(_mm_cvtsi128_si32(d));
+        const std::uint32_t dy = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(d, 4)));
         offset = (dx & 0xFFF) | (dy & 0xFFF) << 12;
         return true;
 #else

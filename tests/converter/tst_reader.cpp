@@ -256,10 +256,11 @@ std::string Exactly(const ReadResult& r)
             text += '\n';
         }
     }
-    for (int pen = 0; pen < PenCount; ++pen) {
-        const Rgb c = r.picture.pens.colour[std::size_t(pen)];
-        text += std::to_string(r.picture.pens.colourSet[std::size_t(pen)]) + std::to_string(c.r) + ',' +
-                std::to_string(c.g) + ',' + std::to_string(c.b) + ',' + std::to_string(r.picture.pens.filePen[std::size_t(pen)]) + ' ';
+    const FilePens& pens = r.picture.pens;
+    for (std::size_t pen = 0; pen < PenCount; ++pen) {
+        const Rgb c = pens.colour[pen];
+        text += std::to_string(pens.colourSet[pen]) + std::to_string(c.r) + ',' + std::to_string(c.g) + ',' +
+                std::to_string(c.b) + ',' + std::to_string(pens.filePen[pen]) + ' ';
     }
     return text;
 }
