@@ -196,18 +196,10 @@ void State::PlainStroke(double x, double y)
         AddSegment(penX, penY, x, y, 0);
         return;
     }
-    const PointF to{float(x), float(y)};
     if (!Room(2))
         return;
-    const PointF from = Emit(penX, penY);
-    Primitive p = plainStroke_;
-    p.first = current.points.Begin(from);
-    current.bounds.Add(from);
-    current.Add(p, plainWidth_);
-    currentStrokeOpen = true;
-    current.primitives.back().first = current.points.Add(to);
-    current.bounds.Add(to);
-    totalPoints += 2;
+    OpenStroke(plainStroke_, plainWidth_, Emit(penX, penY));
+    StrokeTo({float(x), float(y)});
 }
 
 // LT0: the pen leaves a dot where it went down and one at each point, no line between.
@@ -277,12 +269,7 @@ void State::AddSegment(double fx, double fy, double tx, double ty, double dashFr
                 params.miter = std::uint16_t(std::lround(std::clamp(line.miterLimit, 1.0, 6553.0) * 10));
             current.params.push_back(params);
         }
-        const PointF from = Emit(fx, fy);
-        p.first = current.points.Begin(from);
-        current.bounds.Add(from);
-        current.Add(p, float(CurrentWidthMm()));
-        ++totalPoints;
-        currentStrokeOpen = true;
+        OpenStroke(p, float(CurrentWidthMm()), Emit(fx, fy));
     } else {
         const PointF last = current.points.Last();
         if (last.x == to.x && last.y == to.y)
@@ -290,10 +277,16 @@ void State::AddSegment(double fx, double fy, double tx, double ty, double dashFr
         if (!Room(1))
             return;
     }
-    Primitive& open = current.primitives.back();
-    open.first = current.points.Add(to);
-    current.bounds.Add(to);
+    StrokeTo(to);
+}
+
+void State::OpenStroke(Primitive p, float width, PointF from)
+{
+    p.first = current.points.Begin(from);
+    current.bounds.Add(from);
+    current.Add(p, width);
     ++totalPoints;
+    currentStrokeOpen = true;
 }
 
 // The pattern UL gave a line type, as 1 + its index among the page's patterns; 0 for none.

@@ -261,11 +261,8 @@ struct State {
             } else {
                 const PointF to{float(x), float(y)};
                 const PointF last = current.points.Last();
-                if ((last.x != to.x || last.y != to.y) && Room(1)) {
-                    current.primitives.back().first = current.points.Add(to);
-                    current.bounds.Add(to);
-                    ++totalPoints;
-                }
+                if ((last.x != to.x || last.y != to.y) && Room(1))
+                    StrokeTo(to);
             }
         } else {
             EndStroke();
@@ -325,6 +322,14 @@ private:
     int inkPen_ = -1; // InkPen() for the pen and palette generation below
     int inkPenOf_ = -1;
     std::uint32_t inkGeneration_ = 0;
+    // A new stroke `width` mm wide from `from`, and the open stroke on to `to`, on the page.
+    void OpenStroke(Primitive p, float width, PointF from);
+    void StrokeTo(PointF to)
+    {
+        current.primitives.back().first = current.points.Add(to);
+        current.bounds.Add(to);
+        ++totalPoints;
+    }
     bool PlainPairs() const;
     bool FindPlainPairs();
     void PlainStroke(double x, double y);
