@@ -76,16 +76,38 @@ public:
     // itself, as Number would hand it on.
     bool TakesPair() const { return pairs_ && !pendingX_; }
     void Pair(double x, double y) { s_.Pair(Clamp(x), Clamp(y)); }
+    // The same for a pair of whole numbers within 2^30, which Clamp leaves as they are.
+    void WholePair(double x, double y)
+    {
+        if (plain_) {
+            s_.PlainPair(x, y);
+            return;
+        }
+        s_.Pair(x, y);
+        // A pen's ink is found as it first draws: the rest of the command may be plain.
+        if (retryPlain_) {
+            retryPlain_ = false;
+            plain_ = s_.BeginPlainPairs();
+        }
+    }
     void BadParameters() { bad_ = true; }
     bool TakeChar(unsigned char c) { return command_ && command_->character && command_->character(s_, c); }
-    // The command is complete: its terminator, the next command or the end of the file.
-    void End();
+    // The command is complete: its terminator, the next command or the end of the file. A
+    // plain PA, PD or PU whose parameters were all pairs has nothing left to do.
+    void End()
+    {
+        if (!(plain_ && !bad_ && !pendingX_))
+            Complete();
+    }
 
 private:
+    void Complete();
     static constexpr std::size_t MaxParams = 4096;
     State& s_;
     const Command* command_ = nullptr;
     bool pairs_ = false;
+    bool plain_ = false; // a command of pairs whose whole-number pairs take State::PlainPair
+    bool retryPlain_ = false; // PA, PD or PU not plain as it began, asked again after a pair
     bool bad_ = false;
     bool pendingX_ = false;
     double heldX_ = 0;

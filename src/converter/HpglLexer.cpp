@@ -1,8 +1,13 @@
 #include "converter/HpglLexer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rastrex::hpgl {
 namespace {
@@ -312,7 +317,7 @@ void Lexer::Feed(const char* data, std::size_t size)
         if (mode_ == Mode::Params) {
             if (!numberOpen_ && d_.TakesPair()) {
                 p = Pairs(p, end);
-                if (s_.stopped || p == end)
+                if (s_.stopped || p == end || mode_ != Mode::Params)
                     continue;
             }
             // The digits of a whole number are gathered as an integer, which is what adding
@@ -335,6 +340,18 @@ void Lexer::Feed(const char* data, std::size_t size)
                 Digit(*p++);
             if (p < end)
                 Params(*p++);
+            continue;
+        }
+        if (mode_ == Mode::Top && !pcl_) {
+            // Between commands: what is ignored there, then a mnemonic at once.
+            while (p < end && !IsLetter(*p) && *p != 27)
+                ++p;
+            if (end - p >= 2 && IsLetter(p[0]) && IsLetter(p[1])) {
+                Begin(Mnemonic(Upper(p[0]), Upper(p[1])));
+                p += 2;
+            } else if (p < end) {
+                Byte(*p++);
+            }
             continue;
         }
         if (mode_ == Mode::Top && pcl_) {
@@ -408,26 +425,96 @@ inline const unsigned char* WholeNumber(const unsigned char* p, const unsigned c
     return p;
 }
 
+// The number of the `count` digits (one to eight) at p, with eight bytes readable there.
+inline std::uint64_t ShortDigits(const unsigned char* p, int count)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    std::uint64_t d = ((w ^ 0x3030303030303030u) & 0x0F0F0F0F0F0F0F0Fu) << (64 - 8 * count);
+    d = (d * 2561) >> 8 & 0x00FF00FF00FF00FFu;
+    d = (d * 6553601) >> 16 & 0x0000FFFF0000FFFFu;
+    return (d * 42949672960001u) >> 32;
+}
+
+// A pair "x,y" at p of whole numbers of one to eight digits each, with or without a minus,
+// ending at a comma, a semicolon or a letter, with 32 bytes readable from p: where it ends (at
+// that byte), or null. Both numbers are found at once, from where the sixteen bytes at p are
+// neither digits nor minus signs.
+inline const unsigned char* ShortPair(const unsigned char* p, double& x, double& y)
+{
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // The digits become -128 to -119, every other byte more.
+    const __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(char(0xB0)));
+    const unsigned digits = unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(shifted, _mm_set1_epi8(-118))));
+    const unsigned minus = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('-'))));
+    const unsigned other = ~(digits | minus) & 0xFFFFu;
+    const int comma = __builtin_ctz(other | 0x10000u);
+    const int last = __builtin_ctz((other & (other - 1)) | 0x10000u); // where y ends
+    if (last >= 16 || p[comma] != ',')
+        return nullptr;
+    const unsigned minusX = minus & 1, minusY = minus >> (comma + 1) & 1;
+    const int countX = comma - int(minusX), countY = last - comma - 1 - int(minusY);
+    // A minus only at the start of each number.
+    if (countX < 1 || countX > 8 || countY < 1 || countY > 8 || (minus & ((1u << last) - 1) & ~(1u | 2u << comma)))
+        return nullptr;
+    const unsigned char end = p[last];
+    if (!(end == ',' || end == ';' || IsLetter(end)))
+        return nullptr;
+    const double vx = double(ShortDigits(p + minusX, countX));
+    const double vy = double(ShortDigits(p + comma + 1 + minusY, countY));
+    x = minusX ? -vx : vx;
+    y = minusY ? -vy : vy;
+    return p + last;
+#else
+    const unsigned char* q = WholeNumber(p, p + 32, x);
+    if (!q || *q != ',' || !(std::fabs(x) < 1e8))
+        return nullptr;
+    q = WholeNumber(q + 1, p + 32, y);
+    if (!q || !(*q == ',' || *q == ';' || IsLetter(*q)) || !(std::fabs(y) < 1e8))
+        return nullptr;
+    return q;
+#endif
+}
+
 } // namespace
 
 // Coordinate pairs of whole numbers ("1234,-567,"), as they fill most plot files, handed on
 // at once; what they would be read as digit by digit (an integer below 10^15 is the same
-// either way). Returns where they end: at anything else, left to the general reading.
+// either way); and the PA, PD and PU after them begun here too. Returns where they end: at
+// anything else, left to the general reading.
 const unsigned char* Lexer::Pairs(const unsigned char* p, const unsigned char* end)
 {
     while (p < end) {
         double x, y;
-        const unsigned char* q = WholeNumber(p, end, x);
-        if (!q || *q != ',')
-            return p;
-        q = WholeNumber(q + 1, end, y);
-        // The pair ends at its separator, its terminator or the next command.
-        if (!q || !(*q == ',' || *q == ';' || IsLetter(*q)))
-            return p;
-        d_.Pair(x, y);
-        if (*q != ',' || s_.stopped)
+        const unsigned char* q = end - p >= 32 ? ShortPair(p, x, y) : nullptr;
+        if (q) {
+            d_.WholePair(x, y);
+        } else {
+            q = WholeNumber(p, end, x);
+            if (!q || *q != ',')
+                return p;
+            q = WholeNumber(q + 1, end, y);
+            // The pair ends at its separator, its terminator or the next command.
+            if (!q || !(*q == ',' || *q == ';' || IsLetter(*q)))
+                return p;
+            d_.Pair(x, y);
+        }
+        if (s_.stopped)
             return q;
         p = q + 1;
+        if (*q == ',')
+            continue;
+        if (*q != ';')
+            p = q; // the next command's letter
+        EndCommand();
+        // What lies between commands is skipped as in Byte.
+        while (p < end && !IsLetter(*p) && *p != 27)
+            ++p;
+        if (end - p < 2 || p[0] != 'P' || !(p[1] == 'A' || p[1] == 'D' || p[1] == 'U'))
+            return p;
+        Begin(Mnemonic('P', char(p[1])));
+        p += 2;
     }
     return p;
 }

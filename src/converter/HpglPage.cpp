@@ -126,12 +126,6 @@ double State::PatternLengthMm() const
     return line.patternMm ? line.patternLength : line.patternLength / 100 * frame.Diagonal() / UnitsPerMm;
 }
 
-void State::EndStroke()
-{
-    currentStrokeOpen = false;
-    line.dottedHere = false;
-}
-
 void State::MoveTo(double x, double y)
 {
     penX = x;
@@ -163,6 +157,49 @@ void State::DrawTo(double x, double y)
         AddSegment(penX, penY, x, y, from);
     penX = x;
     penY = y;
+}
+
+bool State::PlainPairs() const
+{
+    const bool unmoved = absolute && frame.sxFactor == 1 && frame.sxOffset == 0 && frame.syFactor == 1 &&
+                         frame.syOffset == 0 && !polygonMode && labels.symbol == 0;
+    if (!unmoved || !penDown)
+        return unmoved;
+    // The ink is the pen's that InkPen() last found (finding it may take a pen of the picture,
+    // which only a line drawn may do).
+    const bool ink = inkPenOf_ == line.pen && inkGeneration_ == palette.generation && inkPen_ >= 0;
+    return ink && Recording() && StrokeType() == 0 && !line.dotsOnly && !clipping && frame.rotation == 0 &&
+           grid == 1.0 && line.vectorLength == 0;
+}
+
+// BeginPlainPairs when it has not found the pen as it is now plain.
+bool State::FindPlainPairs()
+{
+    if (!PlainPairs())
+        return false;
+    if (penDown) {
+        plainDown_ = true;
+        plainStroke_ = Primitive{};
+        plainStroke_.pen = std::uint8_t(InkPen());
+        plainStroke_.SetStroke(0, line.cap, line.join);
+        plainWidth_ = float(CurrentWidthMm());
+    } else {
+        plainUp_ = true;
+    }
+    return true;
+}
+
+// AddSegment's new stroke from the pen's position to (x, y), for PlainPair.
+void State::PlainStroke(double x, double y)
+{
+    if (plainStroke_.HasParams()) { // a miter limit
+        AddSegment(penX, penY, x, y, 0);
+        return;
+    }
+    if (!Room(2))
+        return;
+    OpenStroke(plainStroke_, plainWidth_, Emit(penX, penY));
+    StrokeTo({float(x), float(y)});
 }
 
 // LT0: the pen leaves a dot where it went down and one at each point, no line between.
@@ -232,12 +269,7 @@ void State::AddSegment(double fx, double fy, double tx, double ty, double dashFr
                 params.miter = std::uint16_t(std::lround(std::clamp(line.miterLimit, 1.0, 6553.0) * 10));
             current.params.push_back(params);
         }
-        const PointF from = Emit(fx, fy);
-        p.first = current.points.Begin(from);
-        current.bounds.Add(from);
-        current.Add(p, float(CurrentWidthMm()));
-        ++totalPoints;
-        currentStrokeOpen = true;
+        OpenStroke(p, float(CurrentWidthMm()), Emit(fx, fy));
     } else {
         const PointF last = current.points.Last();
         if (last.x == to.x && last.y == to.y)
@@ -245,9 +277,16 @@ void State::AddSegment(double fx, double fy, double tx, double ty, double dashFr
         if (!Room(1))
             return;
     }
-    current.primitives.SetLastFirst(current.points.Add(to));
-    current.bounds.Add(to);
+    StrokeTo(to);
+}
+
+void State::OpenStroke(Primitive p, float width, PointF from)
+{
+    p.first = current.points.Begin(from);
+    current.bounds.Add(from);
+    current.Add(p, width);
     ++totalPoints;
+    currentStrokeOpen = true;
 }
 
 // The pattern UL gave a line type, as 1 + its index among the page's patterns; 0 for none.

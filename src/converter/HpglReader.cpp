@@ -174,10 +174,16 @@ Args Dispatcher::Begin(int mnemonic)
     pairs_ = args == Args::Pairs;
     if (command_ && command_->begin)
         command_->begin(s_);
+    const bool plainCommand =
+        mnemonic == Mnemonic('P', 'A') || mnemonic == Mnemonic('P', 'D') || mnemonic == Mnemonic('P', 'U');
+    if (!plainCommand)
+        s_.ForgetPlainPairs();
+    plain_ = plainCommand && s_.BeginPlainPairs();
+    retryPlain_ = plainCommand && !plain_;
     return args;
 }
 
-void Dispatcher::End()
+void Dispatcher::Complete()
 {
     if (s_.stopped)
         return;

@@ -236,10 +236,40 @@ struct State {
     double CurrentWidthMm() const;
     int StrokeType() const { return inLabel ? 0 : line.type; }
     double PatternLengthMm() const;
-    void EndStroke();
+    void EndStroke()
+    {
+        currentStrokeOpen = false;
+        line.dottedHere = false;
+    }
     void MoveTo(double x, double y);
     void DrawTo(double x, double y);
     void Segment(Seg kind, double x, double y);
+    // The pairs of PA, PD and PU in their common case, which nearly every point of a large
+    // file takes: absolute, unscaled and unturned whole numbers, the pen up or drawing a solid
+    // line that nothing cuts, in ink whose pen is known. BeginPlainPairs says whether the
+    // command begun is such a one; then PlainPair does what Pair would. What that depends on
+    // only other commands change, so it is found once for the pen up and once for the pen
+    // down, and forgotten as any other command begins.
+    bool BeginPlainPairs() { return (penDown ? plainDown_ : plainUp_) || FindPlainPairs(); }
+    void ForgetPlainPairs() { plainUp_ = plainDown_ = false; }
+    void PlainPair(double x, double y)
+    {
+        if (penDown) {
+            pageDrawn = true;
+            if (!currentStrokeOpen) {
+                PlainStroke(x, y);
+            } else {
+                const PointF to{float(x), float(y)};
+                const PointF last = current.points.Last();
+                if ((last.x != to.x || last.y != to.y) && Room(1))
+                    StrokeTo(to);
+            }
+        } else {
+            EndStroke();
+        }
+        penX = x;
+        penY = y;
+    }
     void AddFill(const std::vector<Ring>& rings, bool evenOdd);
     void AddOutline(const std::vector<Ring>& rings);
     void NewPage();
@@ -292,6 +322,20 @@ private:
     int inkPen_ = -1; // InkPen() for the pen and palette generation below
     int inkPenOf_ = -1;
     std::uint32_t inkGeneration_ = 0;
+    // A new stroke `width` mm wide from `from`, and the open stroke on to `to`, on the page.
+    void OpenStroke(Primitive p, float width, PointF from);
+    void StrokeTo(PointF to)
+    {
+        current.primitives.SetLastFirst(current.points.Add(to));
+        current.bounds.Add(to);
+        ++totalPoints;
+    }
+    bool PlainPairs() const;
+    bool FindPlainPairs();
+    void PlainStroke(double x, double y);
+    bool plainUp_ = false, plainDown_ = false; // BeginPlainPairs found the pen up, or down, plain
+    Primitive plainStroke_;                    // for the pen down: its strokes
+    float plainWidth_ = -1;
     void DotsTo(double x, double y);
     void DrawClipped(double x, double y, double from);
     void AddSegment(double fx, double fy, double tx, double ty, double dashFrom);

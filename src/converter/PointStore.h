@@ -19,6 +19,10 @@
 #include <span>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rastrex {
 
 struct PointF {
@@ -36,10 +40,13 @@ public:
         at_ = bytes_.size();
         open_ = std::uint32_t(at_ << 2 | form_);
         openCount_ = 0;
-        if (form_ == Close)
+        if (form_ == Close) {
             Put32(Packed(p));
-        else
+            baseWhole_[0] = lastWhole_[0] = std::int32_t(p.x);
+            baseWhole_[1] = lastWhole_[1] = std::int32_t(p.y);
+        } else {
             PutFloats(p);
+        }
         last_ = p;
         ++openCount_;
         ++count_;
@@ -49,30 +56,29 @@ public:
     // point is the first of the primitive that is held in no smaller form.
     std::uint32_t Add(PointF p)
     {
+        std::int32_t d[2];
         if (form_ == Close) {
-            if (Packs(p)) {
-                const int dx = int(p.x) - int(last_.x), dy = int(p.y) - int(last_.y);
-                if (dx >= -512 && dx <= 511 && dy >= -512 && dy <= 511) {
-                    const std::uint32_t v = (std::uint32_t(dx) & 0x3FF) | (std::uint32_t(dy) & 0x3FF) << 10;
-                    if (openCount_ % 2 == 1) { // the first step of a pair: three bytes
-                        const std::uint8_t b[3] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16)};
-                        bytes_.insert(bytes_.end(), b, b + 3);
-                    } else { // the second: the last byte's high half and two more
-                        bytes_.back() = std::uint8_t(bytes_.back() | v << 4);
-                        const std::uint8_t b[2] = {std::uint8_t(v >> 4), std::uint8_t(v >> 12)};
-                        bytes_.insert(bytes_.end(), b, b + 2);
-                    }
-                    return Added(p);
+            if (Within(p, lastWhole_, -512, 511, d)) {
+                const std::uint32_t v = (std::uint32_t(d[0]) & 0x3FF) | (std::uint32_t(d[1]) & 0x3FF) << 10;
+                if (openCount_ % 2 == 1) { // the first step of a pair: three bytes
+                    const std::uint8_t b[3] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16)};
+                    bytes_.insert(bytes_.end(), b, b + 3);
+                } else { // the second: the last byte's high half and two more
+                    bytes_.back() = std::uint8_t(bytes_.back() | v << 4);
+                    const std::uint8_t b[2] = {std::uint8_t(v >> 4), std::uint8_t(v >> 12)};
+                    bytes_.insert(bytes_.end(), b, b + 2);
                 }
+                lastWhole_[0] += d[0];
+                lastWhole_[1] += d[1];
+                return Added(p);
             }
             Widen(p);
         } else if (form_ == Near) {
-            if (Packs(p)) {
-                const int dx = int(p.x) - int(base_.x), dy = int(p.y) - int(base_.y);
-                if (dx >= -2048 && dx <= 2047 && dy >= -2048 && dy <= 2047) {
-                    PutNear(p);
-                    return Added(p);
-                }
+            if (Within(p, baseWhole_, -2048, 2047, d)) {
+                const std::uint32_t v = (std::uint32_t(d[0]) & 0xFFF) | (std::uint32_t(d[1]) & 0xFFF) << 12;
+                const std::uint8_t b[3] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16)};
+                bytes_.insert(bytes_.end(), b, b + 3);
+                return Added(p);
             }
             Widen(p);
         } else if (form_ == Whole && !Packs(p)) {
@@ -210,8 +216,53 @@ private:
 
     static bool Packs(PointF p)
     {
+#if defined(__SSE2__)
+        __m128i whole;
+        return _mm_movemask_epi8(Unpackable(p, whole)) == 0;
+#else
         return p.x >= -32768 && p.x <= 32767 && p.y >= -32768 && p.y <= 32767 && float(int(p.x)) == p.x &&
                float(int(p.y)) == p.y && !(p.x == 0 && std::signbit(p.x)) && !(p.y == 0 && std::signbit(p.y));
+#endif
+    }
+#if defined(__SSE2__)
+    // Packs on both coordinates at once, on the way of every point: the lanes (x, y and two
+    // that pass) that are no whole number within 16 bits or are -0, and in `whole` the
+    // coordinates cut to integers.
+    static __m128i Unpackable(PointF p, __m128i& whole)
+    {
+        double bits;
+        std::memcpy(&bits, &p, sizeof bits);
+        const __m128 v = _mm_castpd_ps(_mm_load_sd(&bits));
+        whole = _mm_cvttps_epi32(v); // beyond the 32 bits of an int: INT_MIN
+        const __m128i wide = _mm_or_si128(_mm_cmpgt_epi32(whole, _mm_set1_epi32(32767)),
+                                          _mm_cmplt_epi32(whole, _mm_set1_epi32(-32768)));
+        const __m128i fraction = _mm_castps_si128(_mm_cmpneq_ps(_mm_cvtepi32_ps(whole), v));
+        const __m128i minusZero = _mm_cmpeq_epi32(_mm_castps_si128(v), _mm_set1_epi32(int(0x80000000u)));
+        return _mm_or_si128(wide, _mm_or_si128(fraction, minusZero));
+    }
+#endif
+    // Whether `p` packs and lies `lo` to `hi` units from `from` along x and y, and in `d` how
+    // far: on the way of nearly every point, so all the tests at once, on both coordinates.
+    static bool Within(PointF p, const std::int32_t (&from)[2], int lo, int hi, std::int32_t (&d)[2])
+    {
+#if defined(__SSE2__)
+        __m128i whole;
+        const __m128i unpackable = Unpackable(p, whole);
+        const __m128i off = _mm_sub_epi32(whole, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from)));
+        const __m128i far =
+            _mm_or_si128(_mm_cmpgt_epi32(off, _mm_set1_epi32(hi)), _mm_cmplt_epi32(off, _mm_set1_epi32(lo)));
+        if (_mm_movemask_epi8(_mm_or_si128(unpackable, far)) != 0)
+            return false;
+        d[0] = _mm_cvtsi128_si32(off);
+        d[1] = _mm_cvtsi128_si32(_mm_srli_si128(off, 4));
+        return true;
+#else
+        if (!Packs(p))
+            return false;
+        d[0] = std::int32_t(p.x) - from[0];
+        d[1] = std::int32_t(p.y) - from[1];
+        return d[0] >= lo && d[0] <= hi && d[1] >= lo && d[1] <= hi;
+#endif
     }
     static std::uint32_t Packed(PointF p)
     {
@@ -302,6 +353,8 @@ private:
     std::uint32_t openCount_ = 0;
     Form form_ = Floats;
     PointF base_;              // its first point
+    std::int32_t baseWhole_[2] = {0, 0}; // the same, of a primitive held Near or Close
+    std::int32_t lastWhole_[2] = {0, 0}; // the last point added, of a primitive held Close
     PointF last_;
 };
 

@@ -94,6 +94,8 @@ private slots:
     void pointsComeBackAsGiven();
     void primitivesComeBackAsGiven();
     void coordinatesOfEveryLengthInAnyPieces();
+    void commandsAmongRunsOfPairs_data();
+    void commandsAmongRunsOfPairs();
     void drawing_data();
     void drawing();
     void fillsAndCircles();
@@ -156,6 +158,13 @@ void ReaderTest::pointsComeBackAsGiven()
         {{0, 0}, {500, 500}, {1000, 1000}, {1500, 1500}, {2000, 2000}, {2500, 2500}},
         {{0, 0}, {500, 0}, {1000, 0}, {1500, 0}, {2000, 0}, {2500, 0}, {2600, 0}, {3200, 0}},
         {{1, 1}, {2, 2}, {3, 3}, {0.5f, 0}},
+        // Whole numbers in reach once cut to an integer, and numbers no integer holds.
+        {{0, 0}, {511.5f, 0}, {1, 1}},
+        {{0, 0}, {600, 0}, {2047.5f, 0}},
+        {{-7, -7}, {-32768.5f, 0}},
+        {{10, 10}, {3e9f, 1}},
+        {{1, 2}, {-INFINITY, 0}},
+        {{32000, -32000}, {32500, -32005}, {33000, -32005}}, // in reach of the one before, beyond 16 bits
     };
     PointStore store;
     std::vector<std::uint32_t> firsts;
@@ -187,7 +196,7 @@ void ReaderTest::pointsComeBackAsGiven()
     // a last odd one), offsets four for the first and three for each further one, whole points
     // four, the others eight.
     QCOMPARE(store.Bytes(), std::size_t(4 + (4 + 2 * 5) + (4 + 5 + 3) + (4 + 2 * 5 + 3) + (4 + 3 * 4) + (4 + 3) +
-                                        (4 + 3 * 3) + 4 * (3 + 4 + 8) + 8 * (4 + 2 + 2 + 2 + 3 + 4 + 3 + 4)));
+                                        (4 + 3 * 3) + 4 * (3 + 4 + 8) + 8 * (4 + 2 + 2 + 2 + 3 + 4 + 3 + 4 + 3 + 3 + 2 + 2 + 2 + 3)));
 }
 
 // Each primitive comes back as it was added, by its index, in order and through a cursor that
@@ -280,6 +289,105 @@ void ReaderTest::coordinatesOfEveryLengthInAnyPieces()
             QVERIFY2(points[i].x == expected[i].x && points[i].y == expected[i].y,
                      qPrintable(QString("point %1 in pieces of %2").arg(i).arg(piece)));
     }
+}
+
+// Everything a reading made, exactly: each page's primitives with their pens, modes, widths,
+// numbers and points as their bits, its bounds, and the pens of the picture.
+std::string Exactly(const ReadResult& r)
+{
+    std::string text = r.error + "|" + r.stats.Summary() + "\n";
+    auto bits = [&](float f) {
+        std::uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        text += ' ' + std::to_string(u);
+    };
+    for (const Page& page : r.picture.pages) {
+        text += "page";
+        for (float f : {page.bounds.minX, page.bounds.minY, page.bounds.maxX, page.bounds.maxY})
+            bits(f);
+        text += '\n';
+        for (std::size_t i = 0; i < page.primitives.size(); ++i) {
+            const Primitive& p = page.primitives[i];
+            const PrimParams q = page.ParamsOf(std::uint32_t(i));
+            text += std::to_string(int(p.kind)) + ' ' + std::to_string(p.pen) + ' ' + std::to_string(int(p.fill)) + ' ' +
+                    std::to_string(p.mode) + ' ' + std::to_string(q.pattern) + ' ' + std::to_string(q.miter);
+            for (float f : {page.WidthOf(p), q.param1, q.param2})
+                bits(f);
+            text += ':';
+            for (const PointF& point : PointsOf(page, i)) {
+                bits(point.x);
+                bits(point.y);
+            }
+            text += '\n';
+        }
+    }
+    const FilePens& pens = r.picture.pens;
+    for (std::size_t pen = 0; pen < PenCount; ++pen) {
+        const Rgb c = pens.colour[pen];
+        text += std::to_string(pens.colourSet[pen]) + std::to_string(c.r) + ',' + std::to_string(c.g) + ',' +
+                std::to_string(c.b) + ',' + std::to_string(pens.filePen[pen]) + ' ';
+    }
+    return text;
+}
+
+// Polylines as most large files hold them, long runs of whole-number pairs (which the reader
+// takes on a way of their own) before and after a command that changes how they are drawn, or
+// whether: read whole, and byte by byte, where no run is long enough for that way, they give
+// the same picture.
+void ReaderTest::commandsAmongRunsOfPairs_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<double>("dpi"); // of the grid the points lie on
+    for (const char* command :
+         {"", "LT2;", "LT-3,2;", "LT0;", "SC0,1000,0,1000;", "IP0,0,1000,1000;SC-500,500,0,1000;",
+          "IP0,0,1000,1000;SC0,500,0,1000;", "IP0,0,1000,1000;SC0,1000,-500,500;", "IP0,0,1000,1000;SC0,1000,0,500;",
+          "IP0,0,4000,4000;WU1;PW2;", "IW2000,2000,9000,7000;", "RO90;", "RO180;", "SP0;", "SP2;", "PC1,255,0,0;",
+          "NP2;SP5;", "PW0.7;", "LA2,1;", "LA3,1;", "PM0;", "PM0;PU10,10;PD2000,10,2000,2000;PM2;FP;", "SM*;", "PR;",
+          "PR100,-50;", "CI400;", "LBtext\x03", "PG;", "PE<=?@A;", "DF;", "IN;SP3;", "\x1b%0B",
+          "PD1.5,2,-0,-0,123456789,5;", "PU-0,-0;"}) {
+        QTest::newRow(command) << QByteArray(command) << 0 << UnitsPerInch;
+        // The first page is not kept, nor are its points counted towards the picture's limit.
+        if (std::string_view(command) == "PG;")
+            QTest::newRow("PG; page 2") << QByteArray(command) << 2 << UnitsPerInch;
+    }
+    QTest::newRow("a coarser grid") << QByteArray() << 0 << 300.0;
+}
+
+void ReaderTest::commandsAmongRunsOfPairs()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(int, page);
+    QFETCH(double, dpi);
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> coordinate(-3000, 12000), step(-3000, 3000);
+    auto polylines = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            int x = coordinate(random), y = coordinate(random);
+            text += "PU" + std::to_string(x) + "," + std::to_string(y) + ";PD";
+            for (int k = 0; k < 6; ++k) {
+                x += step(random);
+                y += step(random);
+                text += std::to_string(x) + "," + std::to_string(y) + (k < 5 ? "," : ";\n");
+            }
+        }
+        return text;
+    };
+    std::string hpgl = "IN;SP1;PW0.3;" + polylines(3) + "PA" + polylines(2) + command.toStdString() + polylines(3) +
+                       "PD" + polylines(2) + "LT;SC;RO;IW;SP1;PM2;SM;PA;" + polylines(2);
+    ReaderOptions options;
+    options.page = page;
+    options.internalDpi = dpi;
+    options.maxPoints = page ? 60 : options.maxPoints; // the second page has 49
+    const ReadResult read = ReadPlotBytes(hpgl, options);
+    QVERIFY2(read.error.empty(), read.error.c_str());
+    const std::string whole = Exactly(read);
+    HpglReader reader(options);
+    for (const char& c : hpgl)
+        reader.Feed(&c, 1);
+    const std::string bytes = Exactly(reader.Finish());
+    QCOMPARE(QString::fromStdString(whole), QString::fromStdString(bytes));
 }
 
 void ReaderTest::drawing_data()
