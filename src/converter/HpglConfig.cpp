@@ -344,11 +344,24 @@ void WidthUnits(State& s)
     s.line.widthRelative = s.N() && s.P(0) == 1;
 }
 
-// PC: a pen's colour from now on; what the pen drew before keeps the colour it had.
-void PenColour(State& s)
+namespace {
+
+// Changes the palette; a stroke in hand whose pen's colour that changes ends there, so that the
+// rest of it is drawn in the new colour and what went before keeps the old.
+template <typename Change>
+void Recolour(State& s, Change&& change)
 {
-    if (s.options.ignoreFilePens)
-        return;
+    const int pen = s.line.pen;
+    const Rgb before = s.palette.Colour(pen);
+    const bool set = s.palette.Set(pen);
+    change();
+    if (!(s.palette.Colour(pen) == before) || s.palette.Set(pen) != set)
+        s.EndStroke();
+}
+
+// PC: a pen's colour from now on; what the pen drew before keeps the colour it had.
+void SetPenColour(State& s)
+{
     Palette& palette = s.palette;
     const std::size_t n = s.N();
     ++palette.generation;
@@ -372,6 +385,14 @@ void PenColour(State& s)
         palette.colour[std::size_t(p)] = DefaultPenColour(p);
     }
     palette.set[std::size_t(p)] = true;
+}
+
+} // namespace
+
+void PenColour(State& s)
+{
+    if (!s.options.ignoreFilePens)
+        Recolour(s, [&] { SetPenColour(s); });
 }
 
 // CR: the numbers of PC that mean black and white, for red, green and blue.
@@ -416,8 +437,10 @@ void NotDrawnUnlessZero(State& s)
 // NP: the number of pens in the palette; a pen beyond it draws in the colour of one within.
 void NumberOfPens(State& s)
 {
-    s.palette.size = s.N() ? int(std::clamp(s.P(0), 2.0, double(PenCount))) : 8;
-    ++s.palette.generation;
+    Recolour(s, [&] {
+        s.palette.size = s.N() ? int(std::clamp(s.P(0), 2.0, double(PenCount))) : 8;
+        ++s.palette.generation;
+    });
 }
 
 // Keeps P1 and P2 apart, so that the scaling between them is never infinite.

@@ -10,6 +10,7 @@
 #include "converter/PointStore.h"
 #include "converter/Primitives.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
@@ -35,12 +36,14 @@ struct Bounds {
     float maxY = std::numeric_limits<float>::lowest();
 
     bool Empty() const { return minX > maxX; }
+    // Without branches: the points of a plot go every way, so a test of each is a missed guess
+    // as often as not. A NaN leaves the bounds as they are.
     void Add(PointF p)
     {
-        if (p.x < minX) minX = p.x;
-        if (p.x > maxX) maxX = p.x;
-        if (p.y < minY) minY = p.y;
-        if (p.y > maxY) maxY = p.y;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
     }
     float Width() const { return Empty() ? 0 : maxX - minX; }
     float Height() const { return Empty() ? 0 : maxY - minY; }

@@ -578,6 +578,25 @@ void ReaderTest::palette()
     QCOMPARE(style.pens[blue].colour, style.pens[red].colour);
     QCOMPARE(style.pens[red].colour, (Rgb{0, 176, 0}));
 
+    // A stroke that goes on after PC gave its pen another colour (or NP another pen's) is drawn
+    // in the new colour from there; a colour that its pen keeps leaves it whole.
+    const struct {
+        const char* hpgl;
+        std::vector<Rgb> colours; // of its primitives
+    } recoloured[] = {
+        {"IN;SP1;PA0,0;PD10,0;PC1,0,255,0;PD10,10;", {{0, 0, 0}, {0, 255, 0}}},
+        {"IN;PC1,0,255,0;SP1;PA0,0;PD10,0;PC;PD10,10;", {{0, 255, 0}, {0, 0, 0}}},
+        {"IN;SP5;PA0,0;PD10,0;NP4;PD10,10;", {{0, 0, 255}, {255, 0, 0}}}, // pen 5 in pen 2's colour
+        {"IN;SP1;PA0,0;PD10,0;PC2,0,255,0;NP16;PD10,10;", {{0, 0, 0}}},
+    };
+    for (const auto& [hpgl, colours] : recoloured) {
+        r = ReadPlotBytes(hpgl);
+        const PrimitiveList& strokes = r.picture.pages.at(0).primitives;
+        QCOMPARE(strokes.size(), colours.size());
+        for (std::size_t i = 0; i < colours.size(); ++i)
+            QCOMPARE(r.picture.pens.colour[strokes[i].pen], colours[i]);
+    }
+
     // CR: PC's numbers in parts of a range.
     r = ReadPlotBytes("IN;CR0,100,0,100,0,100;PC1,100,50,0;SP1;PA0,0;PD10,0;");
     QCOMPARE(r.picture.pens.colour[r.picture.pages[0].primitives[0].pen], (Rgb{255, 127, 0}));
