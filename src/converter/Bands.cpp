@@ -29,18 +29,9 @@ std::vector<Bounds> PrimitiveBounds(const Page& page)
             if (primitives[i].kind == PrimKind::Fill)
                 while (last + 1 < n && primitives[last + 1].kind == PrimKind::FillRing)
                     ++last;
-            // Minima and maxima without branches (Bounds::Add's tests are missed guesses on the
-            // points of a plot, which go every way).
-            Bounds& b = bounds[i];
-            for (std::size_t r = i; r <= last; ++r) {
-                const std::span<const PointF> p = page.PointsOf(primitives[r], scratch);
-                for (std::size_t k = 0; k < p.size(); ++k) {
-                    b.minX = std::min(b.minX, p[k].x);
-                    b.maxX = std::max(b.maxX, p[k].x);
-                    b.minY = std::min(b.minY, p[k].y);
-                    b.maxY = std::max(b.maxY, p[k].y);
-                }
-            }
+            for (std::size_t r = i; r <= last; ++r)
+                for (const PointF p : page.PointsOf(primitives[r], scratch))
+                    bounds[i].Add(p);
         }
     };
     // The display takes these before its first paint: a large page shares them out.

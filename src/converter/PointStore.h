@@ -190,7 +190,7 @@ public:
     std::uint32_t End() const { return std::uint32_t(bytes_.size() << 2); }
     std::size_t Count() const { return count_; } // points in all
     std::size_t Bytes() const { return bytes_.size(); }
-    // Room for about `points` points (three bytes each, as most are held).
+    // Room for about `points` points (three bytes each, at most what most take).
     void Reserve(std::size_t points) { bytes_.reserve(3 * points); }
 
 private:
