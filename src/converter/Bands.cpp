@@ -16,10 +16,10 @@
 
 namespace rastrex {
 
-std::vector<Bounds> PrimitiveBounds(const Page& page)
+std::vector<PrimitiveBox> PrimitiveBounds(const Page& page)
 {
     const std::size_t n = page.primitives.size();
-    std::vector<Bounds> bounds(n);
+    std::vector<PrimitiveBox> boxes(n);
     // The primitives from..to; a fill's rings count with it.
     auto some = [&](std::size_t from, std::size_t to) {
         std::vector<PointF> scratch;
@@ -29,9 +29,14 @@ std::vector<Bounds> PrimitiveBounds(const Page& page)
             if (primitives[i].kind == PrimKind::Fill)
                 while (last + 1 < n && primitives[last + 1].kind == PrimKind::FillRing)
                     ++last;
+            Bounds b;
             for (std::size_t r = i; r <= last; ++r)
                 for (const PointF p : page.PointsOf(primitives[r], scratch))
-                    bounds[i].Add(p);
+                    b.Add(p);
+            // Outwards to whole units; NaN and what lies beyond 16 bits fail the test.
+            const float x0 = std::floor(b.minX), y0 = std::floor(b.minY), x1 = std::ceil(b.maxX), y1 = std::ceil(b.maxY);
+            if (x0 >= -32768 && y0 >= -32768 && x1 <= 32767 && y1 <= 32767 && x0 <= x1 && y0 <= y1)
+                boxes[i] = {std::int16_t(x0), std::int16_t(y0), std::int16_t(x1), std::int16_t(y1)};
         }
     };
     // The display takes these before its first paint: a large page shares them out.
@@ -39,14 +44,14 @@ std::vector<Bounds> PrimitiveBounds(const Page& page)
     const int threads = int(std::min<std::size_t>(std::size_t(DefaultRenderThreads()), n / Share));
     if (threads < 2) {
         some(0, n);
-        return bounds;
+        return boxes;
     }
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t)
         pool.emplace_back(some, n * std::size_t(t) / std::size_t(threads), n * std::size_t(t + 1) / std::size_t(threads));
     for (std::thread& th : pool)
         th.join();
-    return bounds;
+    return boxes;
 }
 
 namespace {
@@ -186,10 +191,10 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
             left = std::min(left, x);
             right = std::max(right, x);
         };
-        if (job.primitiveBounds) {
-            const Bounds& bb = (*job.primitiveBounds)[i];
-            for (const PointF corner : {PointF{bb.minX, bb.minY}, PointF{bb.maxX, bb.minY}, PointF{bb.minX, bb.maxY},
-                                        PointF{bb.maxX, bb.maxY}})
+        const PrimitiveBox* box = job.primitiveBounds ? &(*job.primitiveBounds)[i] : nullptr;
+        if (box && box->Known()) {
+            const float x0 = box->minX, y0 = box->minY, x1 = box->maxX, y1 = box->maxY;
+            for (const PointF corner : {PointF{x0, y0}, PointF{x1, y0}, PointF{x0, y1}, PointF{x1, y1}})
                 add(corner);
         } else {
             std::size_t last = i;

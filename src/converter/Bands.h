@@ -15,6 +15,14 @@
 
 namespace rastrex {
 
+// The bounds of a primitive in whole plotter units, widened outwards to them: eight bytes, where
+// a page of millions of primitives keeps one for each. A primitive with a point beyond 16 bits,
+// or none, has none (Known() is false) and is measured from its points.
+struct PrimitiveBox {
+    std::int16_t minX = 1, minY = 1, maxX = 0, maxY = 0;
+    bool Known() const { return minX <= maxX; }
+};
+
 // Where a raster job's time went, in seconds of its threads' time added up: finding the bands
 // each primitive reaches, painting the bands (clearing, rasterising and blending), what the
 // band function does with them (encoding), and waiting for the writer to catch up.
@@ -39,14 +47,14 @@ struct RasterJob {
     bool boxWindow = false;
     double boxX = 0, boxY = 0, boxW = 0, boxH = 0; // pixels
     std::function<Pixels(int index, int y0, int rows)> prepare;
-    // The bounds of each primitive (with its rings), when the caller keeps them: the bands are
+    // The box of each primitive (with its rings), when the caller keeps them: the bands are
     // then found from four corners instead of every point.
-    const std::vector<Bounds>* primitiveBounds = nullptr;
+    const std::vector<PrimitiveBox>* primitiveBounds = nullptr;
     RasterTimes* times = nullptr; // when given, the threads' times are added to it
 };
 
-// The bounds of each primitive of a page, a fill with its rings; for RasterJob.
-std::vector<Bounds> PrimitiveBounds(const Page& page);
+// The box of each primitive of a page, a fill with its rings; for RasterJob.
+std::vector<PrimitiveBox> PrimitiveBounds(const Page& page);
 
 using BandFunction = std::function<std::string(const Pixels& rows, int y0)>;
 using WriteFunction = std::function<bool(const std::string& bytes)>;

@@ -101,7 +101,7 @@ void PlotCanvas::ShowPage(int index)
     const Page& page = picture_->pages[std::size_t(page_)];
     base_ = BaseOf(page, switches_);
     if (!bounds_ || boundsPage_ != page_)
-        bounds_ = std::make_shared<const std::vector<Bounds>>(PrimitiveBounds(page));
+        bounds_ = std::make_shared<const std::vector<PrimitiveBox>>(PrimitiveBounds(page));
     boundsPage_ = page_;
     // A measurement belongs to the page it was taken on.
     if (measure_ != Measure::Off && !MeasureArmed())

@@ -119,7 +119,7 @@ private:
     // Shared with the renderer's thread, which may still paint from them after they change.
     std::shared_ptr<const Picture> picture_ = std::make_shared<const Picture>();
     std::shared_ptr<const Style> style_;
-    std::shared_ptr<const std::vector<Bounds>> bounds_; // of each primitive of page `boundsPage_`
+    std::shared_ptr<const std::vector<PrimitiveBox>> bounds_; // of each primitive of page `boundsPage_`
     int boundsPage_ = -1;
     Switches switches_;
     int page_ = 0;

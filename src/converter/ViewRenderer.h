@@ -28,7 +28,7 @@ struct ViewRequest {
     std::shared_ptr<const Picture> picture;
     std::size_t page = 0;
     std::shared_ptr<const Style> style;
-    std::shared_ptr<const std::vector<Bounds>> bounds; // of the page's primitives
+    std::shared_ptr<const std::vector<PrimitiveBox>> bounds; // of the page's primitives
     Transform toDevice;     // plotter units to the image's pixels
     double pixelsPerMm = 0; // of the image
     QSize size;             // pixels

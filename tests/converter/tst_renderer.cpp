@@ -20,8 +20,8 @@ using namespace rastrex;
 namespace {
 
 // Polylines of every slope, length and width, in six pens, some translucent, and dots, on a
-// page `height` plotter units high.
-Picture Strokes(int height = 2000)
+// page `height` plotter units high, and `more` after them.
+Picture Strokes(int height = 2000, const std::string& more = {})
 {
     std::mt19937 random(24);
     std::uniform_int_distribution<int> x(0, 3000), y(0, height), step(-300, 300), pen(1, 6);
@@ -39,6 +39,7 @@ Picture Strokes(int height = 2000)
         }
         hpgl += ";";
     }
+    hpgl += more;
     const ReadResult r = ReadPlotBytes(hpgl);
     if (!r.error.empty())
         qFatal("%s", r.error.c_str());
@@ -95,6 +96,7 @@ class RendererTest : public QObject {
 private slots:
     void samePixelsInAnyBands_data();
     void samePixelsInAnyBands();
+    void stripsAsTheWholePage_data();
     void stripsAsTheWholePage();
     void wideLoopInksAsTheNarrowOne();
     void timesAreAddedUp();
@@ -131,16 +133,27 @@ void RendererTest::samePixelsInAnyBands()
 
 // A strip of the page, as a pan paints it, reached by a few of the primitives only: its pixels
 // are the whole page's there.
+void RendererTest::stripsAsTheWholePage_data()
+{
+    QTest::addColumn<QString>("more");
+    QTest::newRow("whole units") << QString();
+    // Boxes widened outwards to whole units, and a polyline beyond 16 bits that has none.
+    QTest::newRow("parts of units, beyond 16 bits")
+        << QString("SP2;PW0.5;PU10.5,20.25;PD2990.75,1990.5;PU1500.5,1000.25;PD1600.5,1100.75;SP3;PU100,100;"
+                   "PD40000,1900;");
+}
+
 void RendererTest::stripsAsTheWholePage()
 {
-    const Picture picture = Strokes();
+    QFETCH(QString, more);
+    const Picture picture = Strokes(2000, more.toStdString());
     const RenderOptions options = RenderOptionsFrom(ParseSwitches("/FV%").switches);
     const Sheet sheet = Sheets(picture, options, PageMode::Extent, 1).at(0);
     const Style style = ResolveStyle(picture, options.pens, false, 200);
     const std::vector<std::uint32_t> whole = Paint(picture, "", true, 3, 16);
     RasterJob page;
     QVERIFY(PrepareRaster(sheet, style, 200, 200, false, page).empty());
-    const std::vector<Bounds> bounds = PrimitiveBounds(*sheet.page);
+    const std::vector<PrimitiveBox> bounds = PrimitiveBounds(*sheet.page);
     for (const QRect strip : {QRect(0, 0, 12, page.height), QRect(page.width - 20, 0, 20, page.height),
                               QRect(0, 40, page.width, 9),
                               QRect(page.width / 2 - 20, page.height / 2 - 20, 40, 40)}) {
