@@ -26,7 +26,7 @@ enum class FillType : std::uint8_t { Solid, Hatch, CrossHatch, Shade };
 enum class LineCap : std::uint8_t { Default, Butt, Square, Round };
 enum class LineJoin : std::uint8_t { Default, Miter, Bevel, Round };
 
-// A primitive as its page gives it out. The page keeps four bytes of each (where its points
+// A primitive as its page gives it out. The page keeps about two bytes of each (where its points
 // start) and the rest once for every run of primitives drawn alike (PrimitiveList), so that a
 // page of a million vectors costs little more than their points. Its number of points is the
 // page's too (Page::CountOf): its points run up to the next one's.
