@@ -35,7 +35,6 @@ public:
     // Begins a primitive's points with `p`; returns its `first`.
     std::uint32_t Begin(PointF p)
     {
-        base_ = p;
         form_ = Packs(p) ? Close : Floats;
         at_ = bytes_.size();
         open_ = std::uint32_t(at_ << 2 | form_);
@@ -75,9 +74,7 @@ public:
             Widen(p);
         } else if (form_ == Near) {
             if (Within(p, baseWhole_, -2048, 2047, d)) {
-                const std::uint32_t v = (std::uint32_t(d[0]) & 0xFFF) | (std::uint32_t(d[1]) & 0xFFF) << 12;
-                const std::uint8_t b[3] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16)};
-                bytes_.insert(bytes_.end(), b, b + 3);
+                PutNear(d[0], d[1]);
                 return Added(p);
             }
             Widen(p);
@@ -298,9 +295,10 @@ private:
         std::memcpy(b, &v, sizeof v);
         bytes_.insert(bytes_.end(), b, b + 4);
     }
-    void PutNear(PointF p)
+    // Point `p`, or its offset from the first, as Near holds it.
+    void PutNear(PointF p) { PutNear(int(p.x) - baseWhole_[0], int(p.y) - baseWhole_[1]); }
+    void PutNear(int dx, int dy)
     {
-        const int dx = int(p.x) - int(base_.x), dy = int(p.y) - int(base_.y);
         const std::uint32_t v = (std::uint32_t(dx) & 0xFFF) | (std::uint32_t(dy) & 0xFFF) << 12;
         const std::uint8_t b[3] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16)};
         bytes_.insert(bytes_.end(), b, b + 3);
@@ -325,7 +323,7 @@ private:
         std::vector<PointF> points(openCount_);
         Copy(open_, openCount_, points.data());
         auto near = [&](PointF p) {
-            const int dx = int(p.x) - int(base_.x), dy = int(p.y) - int(base_.y);
+            const int dx = int(p.x) - baseWhole_[0], dy = int(p.y) - baseWhole_[1];
             return dx >= -2048 && dx <= 2047 && dy >= -2048 && dy <= 2047;
         };
         // Every point so far packs, or the form would be Floats already.
@@ -352,8 +350,7 @@ private:
     std::uint32_t open_ = 0;   // its `first`
     std::uint32_t openCount_ = 0;
     Form form_ = Floats;
-    PointF base_;              // its first point
-    std::int32_t baseWhole_[2] = {0, 0}; // the same, of a primitive held Near or Close
+    std::int32_t baseWhole_[2] = {0, 0}; // its first point, of a primitive held Near or Close
     std::int32_t lastWhole_[2] = {0, 0}; // the last point added, of a primitive held Close
     PointF last_;
 };
