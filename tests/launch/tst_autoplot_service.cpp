@@ -283,9 +283,12 @@ void AutoPlotServiceTest::oneKilledWhilePlottingLosesNothing()
                              10000);
     writer.join();
     // The dead one's claims are taken over as their files are wanted, or cleared away by the
-    // sweep within a dozen ticks.
-    QTRY_VERIFY_WITH_TIMEOUT(farm.GoodFilesGone(files) && farm.FailingFilesTried(files) &&
-                                 farm.Tally(files).leftovers == 0,
+    // sweep within a dozen ticks. The survivors still look at the failing files each tick, and
+    // a claim's piece is there for a moment as they do: once the folder was clean, it counts as
+    // settled (the macro asks again after a wait, and a piece then would fail a sound run).
+    bool settled = false;
+    QTRY_VERIFY_WITH_TIMEOUT(settled = settled || (farm.GoodFilesGone(files) && farm.FailingFilesTried(files) &&
+                                                   farm.Tally(files).leftovers == 0),
                              120000);
     QVERIFY(farm.StopAll());
     const TFarmTally tally = farm.Tally(files);
