@@ -375,7 +375,7 @@ int main(int argc, char** argv)
             listMb = DisplayListMb(r.picture);
         }
         const int threads = rastrex::DefaultRenderThreads();
-        const double bandMb = std::min(2.0 * threads, 8.0);
+        const double bandMb = std::min(2.0 * threads, 12.0);
         std::printf("\nthe ten-times file to PNG at 300 dpi, all cores: %s, peak %s = %.2f x the file (target at most "
                     "0.5)\n",
                     ours.seconds.Text("s").c_str(), ours.peakMb.Text("MB").c_str(), ours.peakMb.Median() / large.mb);

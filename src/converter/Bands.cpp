@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -56,46 +57,138 @@ std::vector<PrimitiveBox> PrimitiveBounds(const Page& page)
 
 namespace {
 
-// The bands a primitive reaches, in two bytes (a page of millions of primitives keeps one for
-// each): the first in the low 11 bits, how many more in the high five, where 31 more is every
-// band to the page's end (a primitive that tall is looked at in bands it may not reach, and the
-// rasteriser finds nothing to draw there). Bands are counted in steps of as many as a page of
-// more than 2047 bands needs (Step), so that a first of 2047 is none.
-class BandSpan {
-public:
-    static constexpr int MostBands = 2047;
-    // The bands of each step of a page of `bands` bands.
-    static int Step(int bands) { return (bands + MostBands - 1) / MostBands; }
-    BandSpan() = default;
-    BandSpan(int first, int last) : bits_(std::uint16_t(first | std::min(last - first, 31) << 11)) {}
-    bool Reaches(int band) const
-    {
-        const unsigned more = bits_ >> 11;
-        return unsigned(band - (bits_ & 2047)) <= (more == 31 ? unsigned(MostBands) : more);
-    }
-    bool Any() const { return (bits_ & 2047) != 2047; }
+// The bands of a primitive, found from its points and its line width, and the rows it reaches
+// from the row of its first point; first > last where it reaches none (a fill's further rings
+// are drawn with the fill).
+struct BandRange {
+    int first = 1, last = 0;
+    double up = 0, down = 0; // rows above (negative) and below its first point that it reaches
+    bool Any() const { return first <= last; }
+    bool Reaches(int band) const { return band >= first && band <= last; }
+};
 
-private:
-    std::uint16_t bits_ = 2047;
+// The page keeps nothing of a primitive's bands: a band looks at the primitives near it, and
+// works out the bands of those that might end a run of the painter's again. What is near is
+// known for each run of `Chunk` primitives: how far above and below its first point any
+// primitive of it reaches, and the bands any of them reaches at all. A band then reads each
+// primitive's first point (four bytes at a known place) instead of keeping two bytes of bands
+// for each; a run takes twenty bytes for 256 primitives.
+struct ChunkReach {
+    static constexpr std::size_t Chunk = 256;
+    // Points and reaches beyond this many rows are not measured so: their runs are near every
+    // band they reach (floats of the first points stay well within a pixel of the truth).
+    static constexpr double Wild = 1 << 20;
+    float up = 0, down = 0;  // the rows its primitives reach above and below their first point
+    int first = 1, last = 0; // the bands any of them reaches
+    bool wild = false;
+    void Add(const BandRange& r, double firstRow)
+    {
+        if (!r.Any())
+            return;
+        if (!(std::abs(firstRow) < Wild && r.up > -Wild && r.down < Wild))
+            wild = true;
+        const float up1 = float(std::max(r.up, -Wild)) - 1, down1 = float(std::min(r.down, Wild)) + 1;
+        if (first > last) {
+            up = up1;
+            down = down1;
+            first = r.first;
+            last = r.last;
+            return;
+        }
+        up = std::min(up, up1);
+        down = std::max(down, down1);
+        first = std::min(first, r.first);
+        last = std::max(last, r.last);
+    }
+};
+
+// A primitive that reaches the raster, where few do (a pan's strip, a view of a small part of
+// the page): the bands look at those only.
+struct Reaching {
+    std::uint32_t index;
+    std::uint16_t first, last; // bands, of which a raster has at most 65535
+};
+
+// What every band of a raster job shares: the transform, the band height and how a
+// primitive's bands are found.
+struct Placing {
+    const RasterJob& job;
+    const Page& page;
+    int bandHeight = 0, bands = 0;
+
+    // The row of a primitive's first point, less the transform's offset, in floats: what a
+    // band compares with the rows its chunk's primitives reach.
+    float FirstRowOf(std::uint32_t first) const
+    {
+        const PointF p = page.points.FirstPoint(first);
+        return float(job.toDevice.m12) * p.x + float(job.toDevice.m22) * p.y;
+    }
+
+    // The bands primitive `i` reaches: those its rows touch, widened by its line width.
+    BandRange BandsOf(PrimitiveList::Cursor& primitives, std::vector<PointF>& scratch, std::size_t i) const
+    {
+        const Primitive prim = primitives[i];
+        if (prim.kind == PrimKind::FillRing)
+            return {};
+        const Transform& t = job.toDevice;
+        double lo = 1e300, hi = -1e300, left = 1e300, right = -1e300;
+        auto add = [&](PointF p) {
+            const double y = t.m12 * p.x + t.m22 * p.y + t.dy, x = t.m11 * p.x + t.m21 * p.y + t.dx;
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        };
+        const PrimitiveBox* box = job.primitiveBounds ? &(*job.primitiveBounds)[i] : nullptr;
+        if (box && box->Known()) {
+            const float x0 = box->minX, y0 = box->minY, x1 = box->maxX, y1 = box->maxY;
+            for (const PointF corner : {PointF{x0, y0}, PointF{x1, y0}, PointF{x0, y1}, PointF{x1, y1}})
+                add(corner);
+        } else {
+            const std::size_t n = page.primitives.size();
+            std::size_t last = i;
+            if (prim.kind == PrimKind::Fill)
+                while (last + 1 < n && primitives[last + 1].kind == PrimKind::FillRing)
+                    ++last;
+            for (std::size_t r = i; r <= last; ++r)
+                for (const PointF p : page.PointsOf(primitives[r], scratch))
+                    add(p);
+        }
+        const double reach =
+            (prim.kind == PrimKind::Stroke ? StrokeWidthMm(page, prim, *job.style) * job.pixelsPerMm : 0.0) / 2 + 2;
+        if (!(hi + reach >= 0 && lo - reach < job.height && right + reach >= 0 && left - reach < job.width))
+            return {};
+        const PointF p = page.points.FirstPoint(prim.first);
+        const double firstRow = t.m12 * p.x + t.m22 * p.y + t.dy;
+        return {std::max(0, int(std::floor((lo - reach) / bandHeight))),
+                std::min(bands - 1, int(std::floor((hi + reach) / bandHeight))), lo - reach - firstRow,
+                hi + reach - firstRow};
+    }
+    double FirstRow(std::uint32_t first) const
+    {
+        const PointF p = page.points.FirstPoint(first);
+        const Transform& t = job.toDevice;
+        return t.m12 * p.x + t.m22 * p.y + t.dy;
+    }
 };
 
 // Paints the primitives that reach band `b` into its rows, in the picture's order: solid
-// strokes here, runs of the others through the job's Painting. Each band looks at every
-// primitive's bands, or at those of `within` only when it is given: the primitives that reach
-// the raster at all, in order. (Lists of the primitives of each band would cost four bytes for
-// every band a primitive crosses, and more for every thread that carried them from band to
-// band; looking at each primitive's bands costs little beside drawing, and less the taller the
-// bands are.)
-void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, int step,
-               const std::vector<std::uint32_t>* within, int b, const Pixels& rows, int y0)
+// strokes here, runs of the others through the job's Painting. The band looks at the
+// primitives of `reaching` when it is given, else at those near it by `chunks`. (Lists of the
+// primitives of each band would cost four bytes for every band a primitive crosses, and more
+// for every thread that carried them from band to band; looking at the primitives near a band
+// costs little beside drawing, and less the taller the bands are.)
+void PaintBand(const Placing& placing, const std::vector<ChunkReach>& chunks,
+               const std::vector<std::vector<Reaching>>* reaching, int b, const Pixels& rows, int y0)
 {
-    const Page& page = *job.page;
+    const RasterJob& job = placing.job;
+    const Page& page = placing.page;
     const Style& style = *job.style;
     const Transform t = job.toDevice * Transform::Translate(0, -y0);
     std::unique_ptr<BandPainter> painter;
     std::vector<std::uint32_t> run; // primitives waiting for the painter
     std::vector<PointF> scratch;
-    PrimitiveList::Cursor primitives(page.primitives);
+    PrimitiveList::Cursor primitives(page.primitives), measured(page.primitives);
     auto flush = [&] {
         if (run.empty())
             return;
@@ -106,27 +199,75 @@ void PaintBand(const RasterJob& job, const std::vector<BandSpan>& reach, int ste
         run.clear();
         ClearWideRegisters();
     };
-    const std::size_t n = within ? within->size() : page.primitives.size();
-    const int reached = b / step;
-    for (std::size_t at = 0; at < n; ++at) {
-        const std::size_t i = within ? (*within)[at] : at;
-        if (!reach[i].Reaches(reached))
-            continue;
+    // Primitive `i`, which reaches the band or lies near it. A solid stroke that does not reach
+    // the band draws nothing in it, so only one that would end a run of the painter's, or one
+    // the painter would get, is measured first: the runs stay those of the primitives that
+    // reach the band.
+    auto paint = [&](std::size_t i, bool known) {
         const Primitive prim = primitives[i];
-        if (!DrawnDirectly(prim)) {
+        const bool direct = DrawnDirectly(prim);
+        if (!known && (!direct || !run.empty()) && !placing.BandsOf(measured, scratch, i).Reaches(b))
+            return;
+        if (!direct) {
             run.push_back(std::uint32_t(i));
             if (run.size() >= 4096)
                 flush();
-            continue;
+            return;
         }
         flush();
         const std::span<const PointF> points = page.PointsOf(prim, scratch);
         if (points.empty())
-            continue;
+            return;
         const PenStyle& ps = style.pens[prim.pen];
         const double r = std::max(StrokeWidthMm(page, prim, style) * job.pixelsPerMm, style.minWidthPx) / 2;
+        if (!known) {
+            // Most of the strokes near the band but not in it are seen from their points' rows.
+            const float m12 = float(t.m12), m22 = float(t.m22), dy = float(t.dy);
+            float lo = 1e30f, hi = -1e30f;
+            for (const PointF p : points) {
+                const float y = m12 * p.x + m22 * p.y + dy;
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+            }
+            const float margin = float(r) + 2;
+            if (hi + margin < 0 || lo - margin > float(rows.height))
+                return;
+        }
         DrawPolyline(rows, points.data(), std::uint32_t(points.size()), t, r, ps.colour, ps.translucent,
                      style.antialias);
+    };
+    if (reaching) {
+        for (const std::vector<Reaching>& some : *reaching)
+            for (const Reaching& r : some)
+                if (b >= r.first && b <= r.last)
+                    paint(r.index, true);
+    } else {
+        const PrimitiveList& list = page.primitives;
+        const std::size_t n = list.size();
+        // A primitive may reach the band where its first point lies within the rows its chunk's
+        // primitives reach of it; the test is made a pixel wider for the floats.
+        const double top = double(b) * placing.bandHeight - job.toDevice.dy, bottom = top + placing.bandHeight;
+        for (std::size_t c = 0; c < chunks.size(); ++c) {
+            const ChunkReach& k = chunks[c];
+            if (b < k.first || b > k.last)
+                continue;
+            const std::size_t from = c * ChunkReach::Chunk, end = std::min(n, from + ChunkReach::Chunk);
+            if (k.wild) {
+                for (std::size_t i = from; i < end; ++i)
+                    paint(i, false);
+                continue;
+            }
+            const float lo = float(top - k.down) - 1, hi = float(bottom - k.up) + 1;
+            // Which are near, found without a branch for each (about one in four is), then painted.
+            std::uint64_t near[ChunkReach::Chunk / 64] = {};
+            for (std::size_t i = from; i < end; ++i) {
+                const float row = placing.FirstRowOf(list.FirstOf(i));
+                near[(i - from) / 64] |= std::uint64_t((row >= lo) & (row <= hi)) << ((i - from) % 64);
+            }
+            for (std::size_t w = 0; w < ChunkReach::Chunk / 64; ++w)
+                for (std::uint64_t bits = near[w]; bits; bits &= bits - 1)
+                    paint(from + 64 * w + std::size_t(std::countr_zero(bits)), false);
+        }
     }
     flush();
     if (job.boxWindow) {
@@ -157,12 +298,14 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
         return false;
     int threads = job.threads > 0 ? job.threads : DefaultRenderThreads();
     // Rows of the threads' own are held by every thread at once: a thread takes at most 2 MB,
-    // and all of them together 8 MB, so that on a wide page or on many cores the bands get
-    // fewer rows. Tall bands cost less: a primitive is looked at, and each of its segments set
-    // up, once in every band it reaches. What the toolkit paints comes out a little different
-    // where a band begins elsewhere, so a page it paints keeps the bands it always had (2 MB in
-    // all). Band numbers are kept in 16 bits.
-    const double threadRows = 2 << 20, allRows = job.painting ? 2 << 20 : 8 << 20; // bytes
+    // and all of them together 12 MB, so that on a wide page or on many cores the bands get
+    // fewer rows. Tall bands cost less: every band reads the first point of each primitive,
+    // and a primitive near it is looked at, and each of its segments set up, once in every
+    // band. (The 4 MB more than 8 cost less than the two bytes of bands each primitive of a
+    // large page kept before.) What the toolkit paints comes out a little different where a
+    // band begins elsewhere, so a page it paints keeps the bands it always had (2 MB in all).
+    // Band numbers are kept in 16 bits.
+    const double threadRows = 2 << 20, allRows = job.painting ? 2 << 20 : 12 << 20; // bytes
     int bandHeight = job.bandHeight;
     if (!job.prepare)
         bandHeight = std::clamp(int(std::min(threadRows, allRows / threads) / (4.0 * job.width)),
@@ -171,49 +314,9 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
     bandHeight = std::clamp(job.height / (2 * threads), 1, bandHeight);
     bandHeight = std::max(bandHeight, (job.height + 65534) / 65535);
     const int bands = (job.height + bandHeight - 1) / bandHeight;
-    const int step = BandSpan::Step(bands);
-
-    // Each primitive reaches the bands its rows touch, widened by its line width; every band
-    // then takes, in order, those that reach it. (Lists per band would cost four bytes for
-    // every band a primitive crosses; a tall picture of tall polylines crosses many.)
-    const Transform& t = job.toDevice;
+    const Placing placing{job, page, bandHeight, bands};
     const std::size_t n = page.primitives.size();
-    auto bandsOf = [&](PrimitiveList::Cursor& primitives, std::vector<PointF>& scratch, std::size_t i) {
-        BandSpan none;
-        const Primitive prim = primitives[i];
-        if (prim.kind == PrimKind::FillRing)
-            return none;
-        double lo = 1e300, hi = -1e300, left = 1e300, right = -1e300;
-        auto add = [&](PointF p) {
-            const double y = t.m12 * p.x + t.m22 * p.y + t.dy, x = t.m11 * p.x + t.m21 * p.y + t.dx;
-            lo = std::min(lo, y);
-            hi = std::max(hi, y);
-            left = std::min(left, x);
-            right = std::max(right, x);
-        };
-        const PrimitiveBox* box = job.primitiveBounds ? &(*job.primitiveBounds)[i] : nullptr;
-        if (box && box->Known()) {
-            const float x0 = box->minX, y0 = box->minY, x1 = box->maxX, y1 = box->maxY;
-            for (const PointF corner : {PointF{x0, y0}, PointF{x1, y0}, PointF{x0, y1}, PointF{x1, y1}})
-                add(corner);
-        } else {
-            std::size_t last = i;
-            if (prim.kind == PrimKind::Fill)
-                while (last + 1 < n && primitives[last + 1].kind == PrimKind::FillRing)
-                    ++last;
-            for (std::size_t r = i; r <= last; ++r)
-                for (const PointF p : page.PointsOf(primitives[r], scratch))
-                    add(p);
-        }
-        const double reach =
-            (prim.kind == PrimKind::Stroke ? StrokeWidthMm(page, prim, *job.style) * job.pixelsPerMm : 0.0) / 2 + 2;
-        if (!(hi + reach >= 0 && lo - reach < job.height && right + reach >= 0 && left - reach < job.width))
-            return none;
-        const int b0 = std::max(0, int(std::floor((lo - reach) / bandHeight)));
-        const int b1 = std::min(bands - 1, int(std::floor((hi + reach) / bandHeight)));
-        return b0 <= b1 ? BandSpan(b0 / step, b1 / step) : none;
-    };
-    std::vector<BandSpan> reach(n);
+    std::vector<ChunkReach> chunks((n + ChunkReach::Chunk - 1) / ChunkReach::Chunk);
 
     std::vector<std::string> results = std::vector<std::string>(std::size_t(bands));
     std::vector<char> ready(std::size_t(bands), 0);
@@ -227,12 +330,13 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
     int ahead = 0;                   // how far the workers may run ahead of the writer
 
     threads = std::min(threads, bands);
-    std::latch reached(threads); // every primitive's bands are known
-    std::latch gathered(threads); // and the few that reach the raster at all, when they are few
-    std::atomic<std::size_t> reachingCount{0};
-    std::atomic<bool> gatherer{true};
-    std::vector<std::uint32_t> reaching;
-    bool fewReach = false;
+    std::latch reached(threads); // every chunk's bands are known
+    std::latch gathered(threads); // and the few primitives that reach the raster at all, when they are few
+    std::atomic<std::size_t> reachingCount{0}, nextGather{0};
+    // Those few, by work share, in order (eight bytes each, at most a byte a primitive).
+    constexpr std::size_t Share = 4096; // primitives a thread takes at a time
+    
+    std::vector<std::vector<Reaching>> reaching((n + Share - 1) / Share);
 
     using Clock = std::chrono::steady_clock;
     auto since = [](Clock::time_point& t) {
@@ -244,27 +348,31 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
     auto worker = [&] {
         RasterTimes spent;
         Clock::time_point t = Clock::now();
-        // First the bands of the primitives, a chunk at a time, shared by all threads.
-        constexpr std::size_t Chunk = 4096;
+        // First the bands of the primitives' chunks, a share at a time, shared by all threads.
         PrimitiveList::Cursor primitives(page.primitives);
         std::vector<PointF> scratch;
-        for (std::size_t from; (from = nextChunk.fetch_add(Chunk)) < n;) {
+        for (std::size_t from; (from = nextChunk.fetch_add(Share)) < n;) {
             std::size_t count = 0;
-            for (std::size_t i = from; i < std::min(n, from + Chunk); ++i) {
-                reach[i] = bandsOf(primitives, scratch, i);
-                count += reach[i].Any();
+            for (std::size_t i = from; i < std::min(n, from + Share); ++i) {
+                const BandRange r = placing.BandsOf(primitives, scratch, i);
+                if (r.Any()) {
+                    chunks[i / ChunkReach::Chunk].Add(r, placing.FirstRow(page.primitives.FirstOf(i)));
+                    ++count;
+                }
             }
             reachingCount += count;
         }
         reached.arrive_and_wait();
         // A strip of a pan, or a view of a small part of the page, is reached by a few of the
-        // primitives: the bands look at those only (four bytes each, at most a byte a primitive).
-        if (gatherer.exchange(false) && reachingCount * 4 < n) {
-            reaching.reserve(reachingCount);
-            for (std::size_t i = 0; i < n; ++i)
-                if (reach[i].Any())
-                    reaching.push_back(std::uint32_t(i));
-            fewReach = true;
+        // primitives: their bands are found once more and kept, and the bands look at those only.
+        const bool few = reachingCount * 8 < n;
+        if (few) {
+            for (std::size_t from; (from = nextGather.fetch_add(Share)) < n;) {
+                std::vector<Reaching>& some = reaching[from / Share];
+                for (std::size_t i = from; i < std::min(n, from + Share); ++i)
+                    if (const BandRange r = placing.BandsOf(primitives, scratch, i); r.Any())
+                        some.push_back({std::uint32_t(i), std::uint16_t(r.first), std::uint16_t(r.last)});
+            }
         }
         gathered.arrive_and_wait();
         spent.placing += since(t);
@@ -290,7 +398,7 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
             }
             for (int y = 0; y < rows.height; ++y)
                 std::fill_n(rows.Row(y), rows.width, 0xFFFFFFFFu);
-            PaintBand(job, reach, step, fewReach ? &reaching : nullptr, b, rows, y0);
+            PaintBand(placing, chunks, few ? &reaching : nullptr, b, rows, y0);
             if (job.style->reverse)
                 for (int y = 0; y < rows.height; ++y)
                     for (std::uint32_t& px : std::span<std::uint32_t>(rows.Row(y), std::size_t(rows.width)))

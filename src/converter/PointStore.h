@@ -116,6 +116,8 @@ public:
         }
         }
     }
+    // The first point of the primitive at `first`; nothing where it has none.
+    PointF FirstPoint(std::uint32_t first) const { return Holds(first, 1) ? At(first, 0) : PointF{}; }
     // The `count` points of the primitive at `first`, as floats in `out`.
     void Copy(std::uint32_t first, std::uint32_t count, PointF* out) const
     {

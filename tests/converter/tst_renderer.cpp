@@ -89,6 +89,24 @@ Picture FlatLines()
     return r.picture;
 }
 
+// Every primitive of a page of solid strokes drawn straight onto the whole raster, one after
+// the other: what the bands must come to, however they find the primitives near them.
+std::vector<std::uint32_t> OneByOne(const RasterJob& job)
+{
+    std::vector<std::uint32_t> pixels(std::size_t(job.width) * std::size_t(job.height), 0xFFFFFFFFu);
+    const Pixels all{pixels.data(), job.width, job.width, job.height};
+    std::vector<PointF> scratch;
+    for (const Primitive prim : job.page->primitives) {
+        const std::span<const PointF> points = job.page->PointsOf(prim, scratch);
+        const PenStyle& ps = job.style->pens[prim.pen];
+        const double r =
+            std::max(StrokeWidthMm(*job.page, prim, *job.style) * job.pixelsPerMm, job.style->minWidthPx) / 2;
+        DrawPolyline(all, points.data(), std::uint32_t(points.size()), job.toDevice, r, ps.colour, ps.translucent,
+                     job.style->antialias);
+    }
+    return pixels;
+}
+
 } // namespace
 
 class RendererTest : public QObject {
@@ -98,6 +116,8 @@ private slots:
     void samePixelsInAnyBands();
     void stripsAsTheWholePage_data();
     void stripsAsTheWholePage();
+    void bandsFindThePrimitivesNearThem_data();
+    void bandsFindThePrimitivesNearThem();
     void wideLoopInksAsTheNarrowOne();
     void timesAreAddedUp();
     void optionsFromTheSwitches();
@@ -177,6 +197,61 @@ void RendererTest::stripsAsTheWholePage()
             }
         QVERIFY2(inked > 0, qPrintable(QString("nothing in the strip at %1,%2").arg(strip.x()).arg(strip.y())));
         QVERIFY2(differing == 0, qPrintable(QString("%1 pixels of the strip at %2,%3").arg(differing).arg(strip.x()).arg(strip.y())));
+    }
+}
+
+// A band looks at the primitives whose first point lies near enough to it for the tallest of
+// their run of 256 to reach it. Pages where that is far: first points off the raster above,
+// below and beside it, one primitive the page's height among short ones, first points more
+// than a million rows away, and a page turned a quarter (the rows follow x).
+void RendererTest::bandsFindThePrimitivesNearThem_data()
+{
+    QTest::addColumn<QString>("more");
+    QTest::addColumn<bool>("turned");
+    // From far above, below, left and right into the raster (0..3000 x 0..2000 units).
+    const QString intoIt = "SP2;PW0.5;PU1000,30000;PD1200,1500;PU2000,-30000;PD1800,300,2500,200;PU-30000,1000;"
+                           "PD100,900;PU33000,500;PD2900,1700;";
+    QTest::newRow("first points off the raster") << intoIt << false;
+    // Among the short ones, the first point at the top and the rest at the bottom.
+    QTest::newRow("a tall one among short ones") << QString("SP3;PW0.2;PU1500,1990;PD1510,10,1600,10;") << false;
+    QTest::newRow("first points a million rows away")
+        << QString("SP4;PU1500,-9000000;PD1500,1000;PU-9000000,200;PD2000,1800;") << false;
+    QTest::newRow("turned a quarter") << intoIt << true;
+}
+
+void RendererTest::bandsFindThePrimitivesNearThem()
+{
+    QFETCH(QString, more);
+    QFETCH(bool, turned);
+    // The strokes, then the lines of the row, then short strokes again: the lines share their
+    // runs with short ones on both sides.
+    const std::string shortOnes = "SP5;PW0.3;PU100,100;PD140,130;PU2800,1900;PD2830,1880;PU1500,1000;PD1520,1010;";
+    const Picture picture = Strokes(2000, more.toStdString() + shortOnes + shortOnes);
+    const Page& page = picture.pages.at(0);
+    const Style style = ResolveStyle(picture, PenOptions(), false, 200);
+    RasterJob job;
+    job.page = &page;
+    job.style = &style;
+    job.pixelsPerMm = 200 / 25.4;
+    const double perUnit = job.pixelsPerMm * 0.025;
+    // Plotter y goes up; a page turned a quarter has its x down the rows.
+    job.toDevice = turned ? Transform{0, perUnit, perUnit, 0, 0, 0} : Transform{perUnit, 0, 0, -perUnit, 0, 2000 * perUnit};
+    job.width = int(std::ceil((turned ? 2000 : 3000) * perUnit));
+    job.height = int(std::ceil((turned ? 3000 : 2000) * perUnit));
+    const std::vector<std::uint32_t> expected = OneByOne(job);
+    QVERIFY(Inked(expected) > expected.size() / 20);
+    for (const auto& [threads, rows] : {std::pair{1, 4}, {3, 16}, {8, 1}}) {
+        std::vector<std::uint32_t> pixels(expected.size());
+        job.threads = threads;
+        job.bandHeight = rows;
+        job.prepare = [&](int, int y0, int count) {
+            return Pixels{pixels.data() + std::ptrdiff_t(y0) * job.width, job.width, job.width, count};
+        };
+        QVERIFY(RenderRaster(job, nullptr, [](const std::string&) { return true; }));
+        const auto differing = std::inner_product(pixels.begin(), pixels.end(), expected.begin(), std::size_t(0),
+                                                  std::plus<>(), std::not_equal_to<>());
+        QVERIFY2(differing == 0, qPrintable(QString("%1 pixels differ, %2 threads, bands of %3 rows")
+                                                .arg(differing).arg(threads).arg(rows)));
     }
 }
 
