@@ -62,41 +62,47 @@ namespace {
 // are drawn with the fill).
 struct BandRange {
     int first = 1, last = 0;
-    double up = 0, down = 0; // rows above (negative) and below its first point that it reaches
+    // The rows above (negative) and below its first point, and the columns left (negative) and
+    // right of it, that it reaches.
+    double up = 0, down = 0, left = 0, right = 0;
     bool Any() const { return first <= last; }
     bool Reaches(int band) const { return band >= first && band <= last; }
 };
 
 // The page keeps nothing of a primitive's bands: a band looks at the primitives near it, and
 // works out the bands of those that might end a run of the painter's again. What is near is
-// known for each run of `Chunk` primitives: how far above and below its first point any
-// primitive of it reaches, and the bands any of them reaches at all. A band then reads each
-// primitive's first point (four bytes at a known place) instead of keeping two bytes of bands
-// for each; a run takes twenty bytes for 256 primitives.
+// known for each run of `Chunk` primitives: how far above, below and to each side of its first
+// point any primitive of it reaches, and the bands any of them reaches at all. A band then
+// reads each primitive's first point (four bytes at a known place) instead of keeping two bytes
+// of bands for each; a run takes 28 bytes for 256 primitives.
 struct ChunkReach {
     static constexpr std::size_t Chunk = 256;
     // Points and reaches beyond this many rows are not measured so: their runs are near every
     // band they reach (floats of the first points stay well within a pixel of the truth).
     static constexpr double Wild = 1 << 20;
-    float up = 0, down = 0;  // the rows its primitives reach above and below their first point
-    int first = 1, last = 0; // the bands any of them reaches
+    float up = 0, down = 0, left = 0, right = 0; // what its primitives reach of their first point
+    int first = 1, last = 0;                      // the bands any of them reaches
     bool wild = false;
-    void Add(const BandRange& r, double firstRow)
+    // `at` is where the primitive's first point lies on the raster.
+    void Add(const BandRange& r, Point at)
     {
         if (!r.Any())
             return;
-        if (!(std::abs(firstRow) < Wild && r.up > -Wild && r.down < Wild))
+        if (!(std::abs(at.x) < Wild && std::abs(at.y) < Wild && r.up > -Wild && r.down < Wild && r.left > -Wild &&
+              r.right < Wild))
             wild = true;
-        const float up1 = float(std::max(r.up, -Wild)) - 1, down1 = float(std::min(r.down, Wild)) + 1;
+        auto outwards = [](double v) { return float(std::clamp(v, -Wild, Wild)) + (v < 0 ? -1.0f : 1.0f); };
+        const float u = outwards(r.up), d = outwards(r.down), l = outwards(r.left), rt = outwards(r.right);
         if (first > last) {
-            up = up1;
-            down = down1;
+            up = u, down = d, left = l, right = rt;
             first = r.first;
             last = r.last;
             return;
         }
-        up = std::min(up, up1);
-        down = std::max(down, down1);
+        up = std::min(up, u);
+        down = std::max(down, d);
+        left = std::min(left, l);
+        right = std::max(right, rt);
         first = std::min(first, r.first);
         last = std::max(last, r.last);
     }
@@ -116,12 +122,19 @@ struct Placing {
     const Page& page;
     int bandHeight = 0, bands = 0;
 
-    // The row of a primitive's first point, less the transform's offset, in floats: what a
-    // band compares with the rows its chunk's primitives reach.
-    float FirstRowOf(std::uint32_t first) const
+    // Where a primitive's first point lies on the raster, less the transform's offsets, in
+    // floats: what a band compares with what its chunk's primitives reach.
+    PointF FirstOnRaster(std::uint32_t first) const
     {
         const PointF p = page.points.FirstPoint(first);
-        return float(job.toDevice.m12) * p.x + float(job.toDevice.m22) * p.y;
+        const Transform& t = job.toDevice;
+        return {float(t.m11) * p.x + float(t.m21) * p.y, float(t.m12) * p.x + float(t.m22) * p.y};
+    }
+    // The same exactly, offsets and all.
+    Point FirstAt(std::uint32_t first) const
+    {
+        const PointF p = page.points.FirstPoint(first);
+        return job.toDevice.Map(Point{p.x, p.y});
     }
 
     // The bands primitive `i` reaches: those its rows touch, widened by its line width.
@@ -158,17 +171,13 @@ struct Placing {
             (prim.kind == PrimKind::Stroke ? StrokeWidthMm(page, prim, *job.style) * job.pixelsPerMm : 0.0) / 2 + 2;
         if (!(hi + reach >= 0 && lo - reach < job.height && right + reach >= 0 && left - reach < job.width))
             return {};
-        const PointF p = page.points.FirstPoint(prim.first);
-        const double firstRow = t.m12 * p.x + t.m22 * p.y + t.dy;
+        const Point at = FirstAt(prim.first);
         return {std::max(0, int(std::floor((lo - reach) / bandHeight))),
-                std::min(bands - 1, int(std::floor((hi + reach) / bandHeight))), lo - reach - firstRow,
-                hi + reach - firstRow};
-    }
-    double FirstRow(std::uint32_t first) const
-    {
-        const PointF p = page.points.FirstPoint(first);
-        const Transform& t = job.toDevice;
-        return t.m12 * p.x + t.m22 * p.y + t.dy;
+                std::min(bands - 1, int(std::floor((hi + reach) / bandHeight))),
+                lo - reach - at.y,
+                hi + reach - at.y,
+                left - reach - at.x,
+                right + reach - at.x};
     }
 };
 
@@ -244,9 +253,10 @@ void PaintBand(const Placing& placing, const std::vector<ChunkReach>& chunks,
     } else {
         const PrimitiveList& list = page.primitives;
         const std::size_t n = list.size();
-        // A primitive may reach the band where its first point lies within the rows its chunk's
-        // primitives reach of it; the test is made a pixel wider for the floats.
+        // A primitive may reach the band where its first point lies within the rows and columns
+        // its chunk's primitives reach of theirs; the test is a pixel wider for the floats.
         const double top = double(b) * placing.bandHeight - job.toDevice.dy, bottom = top + placing.bandHeight;
+        const double leftmost = -job.toDevice.dx, rightmost = leftmost + job.width;
         for (std::size_t c = 0; c < chunks.size(); ++c) {
             const ChunkReach& k = chunks[c];
             if (b < k.first || b > k.last)
@@ -258,11 +268,13 @@ void PaintBand(const Placing& placing, const std::vector<ChunkReach>& chunks,
                 continue;
             }
             const float lo = float(top - k.down) - 1, hi = float(bottom - k.up) + 1;
+            const float x0 = float(leftmost - k.right) - 1, x1 = float(rightmost - k.left) + 1;
             // Which are near, found without a branch for each (about one in four is), then painted.
             std::uint64_t near[ChunkReach::Chunk / 64] = {};
             for (std::size_t i = from; i < end; ++i) {
-                const float row = placing.FirstRowOf(list.FirstOf(i));
-                near[(i - from) / 64] |= std::uint64_t((row >= lo) & (row <= hi)) << ((i - from) % 64);
+                const PointF at = placing.FirstOnRaster(list.FirstOf(i));
+                const bool in = (at.y >= lo) & (at.y <= hi) & (at.x >= x0) & (at.x <= x1);
+                near[(i - from) / 64] |= std::uint64_t(in) << ((i - from) % 64);
             }
             for (std::size_t w = 0; w < ChunkReach::Chunk / 64; ++w)
                 for (std::uint64_t bits = near[w]; bits; bits &= bits - 1)
@@ -356,7 +368,7 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
             for (std::size_t i = from; i < std::min(n, from + Share); ++i) {
                 const BandRange r = placing.BandsOf(primitives, scratch, i);
                 if (r.Any()) {
-                    chunks[i / ChunkReach::Chunk].Add(r, placing.FirstRow(page.primitives.FirstOf(i)));
+                    chunks[i / ChunkReach::Chunk].Add(r, placing.FirstAt(page.primitives.FirstOf(i)));
                     ++count;
                 }
             }

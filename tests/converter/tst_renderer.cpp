@@ -200,8 +200,8 @@ void RendererTest::stripsAsTheWholePage()
     }
 }
 
-// A band looks at the primitives whose first point lies near enough to it for the tallest of
-// their run of 256 to reach it. Pages where that is far: first points off the raster above,
+// A band looks at the primitives whose first point lies near enough to it, in rows and in
+// columns, for the largest of their run of 256 to reach it. Pages where that is far: first points off the raster above,
 // below and beside it, one primitive the page's height among short ones, first points more
 // than a million rows away, and a page turned a quarter (the rows follow x).
 void RendererTest::bandsFindThePrimitivesNearThem_data()
