@@ -77,8 +77,9 @@ struct BandRange {
 // of bands for each; a run takes 28 bytes for 256 primitives.
 struct ChunkReach {
     static constexpr std::size_t Chunk = 256;
-    // Points and reaches beyond this many rows are not measured so: their runs are near every
-    // band they reach (floats of the first points stay well within a pixel of the truth).
+    // First points and reaches beyond this many rows or columns are not measured so: their
+    // runs are near every band they reach (below it, the floats of a first point stay well
+    // within a pixel of the truth).
     static constexpr double Wild = 1 << 20;
     float up = 0, down = 0, left = 0, right = 0; // what its primitives reach of their first point
     int first = 1, last = 0;                      // the bands any of them reaches
@@ -347,7 +348,7 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
     std::atomic<std::size_t> reachingCount{0}, nextGather{0};
     // Those few, by work share, in order (eight bytes each, at most a byte a primitive).
     constexpr std::size_t Share = 4096; // primitives a thread takes at a time
-    
+    static_assert(Share % ChunkReach::Chunk == 0, "a chunk is one thread's");
     std::vector<std::vector<Reaching>> reaching((n + Share - 1) / Share);
 
     using Clock = std::chrono::steady_clock;
