@@ -173,8 +173,9 @@ struct Placing {
         if (!(hi + reach >= 0 && lo - reach < job.height && right + reach >= 0 && left - reach < job.width))
             return {};
         const Point at = FirstAt(prim.first);
-        return {std::max(0, int(std::floor((lo - reach) / bandHeight))),
-                std::min(bands - 1, int(std::floor((hi + reach) / bandHeight))),
+        // Rows far beyond the raster are taken as just beyond it: their bands are whole numbers.
+        return {std::max(0, int(std::floor(std::max(lo - reach, -1.0) / bandHeight))),
+                std::min(bands - 1, int(std::floor(std::min(hi + reach, double(job.height)) / bandHeight))),
                 lo - reach - at.y,
                 hi + reach - at.y,
                 left - reach - at.x,
