@@ -217,6 +217,34 @@ __attribute__((target("avx2"))) inline __m256 NextRuns(__m256 v, __m256 step, __
     return _mm256_add_ps(_mm256_add_ps(_mm256_permute2f128_ps(v, v, 0x11), step), upper);
 }
 
+// RowStart of the four rows from y, lane by lane in the very arithmetic RowStart does (neither
+// has fused multiply-adds): a row's start is set up in about a quarter of the time.
+__attribute__((target("avx2"))) inline void RowStarts(const QuadRows& w, int y, int* x0, float* a0, float* b0,
+                                                     float* s0)
+{
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d rows = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3)));
+    const __m256d ra = _mm256_sub_pd(_mm256_add_pd(rows, half), _mm256_set1_pd(w.ay));
+    const __m256d mid = _mm256_add_pd(_mm256_set1_pd(w.ax), _mm256_mul_pd(ra, _mm256_set1_pd(w.slope)));
+    // The clamps as max and min: left is never beyond right.
+    const __m256d lo = _mm256_min_pd(_mm256_max_pd(_mm256_sub_pd(mid, _mm256_set1_pd(w.half)), _mm256_set1_pd(w.left)),
+                                     _mm256_set1_pd(w.right));
+    const __m256d v = _mm256_sub_pd(lo, half);
+    const __m256d truncated = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(v));
+    const __m256d ceiling =
+        _mm256_add_pd(truncated, _mm256_and_pd(_mm256_cmp_pd(truncated, v, _CMP_LT_OQ), _mm256_set1_pd(1.0)));
+    const __m256d x = _mm256_min_pd(_mm256_max_pd(ceiling, _mm256_setzero_pd()),
+                                    _mm256_set1_pd(double(w.width - 4 * w.quads)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(x0), _mm256_cvttpd_epi32(x));
+    const __m256d rx = _mm256_sub_pd(_mm256_add_pd(x, half), _mm256_set1_pd(w.ax));
+    const __m256d along =
+        _mm256_add_pd(_mm256_mul_pd(rx, _mm256_set1_pd(w.alongX)), _mm256_mul_pd(ra, _mm256_set1_pd(w.alongY)));
+    _mm_store_ps(a0, _mm256_cvtpd_ps(along));
+    _mm_store_ps(b0, _mm256_cvtpd_ps(_mm256_sub_pd(along, _mm256_set1_pd(w.len))));
+    _mm_store_ps(s0, _mm256_cvtpd_ps(_mm256_sub_pd(_mm256_mul_pd(rx, _mm256_set1_pd(w.acrossX)),
+                                                   _mm256_mul_pd(ra, _mm256_set1_pd(w.acrossY)))));
+}
+
 // Eight pixels' new values: InkFour's arithmetic on both halves of the registers.
 template <bool Antialias>
 __attribute__((target("avx2"))) inline __m256i InkEight(const Inker<Antialias, false>& ink, __m256i px, __m256 fromA,
@@ -240,6 +268,32 @@ __attribute__((target("avx2"))) inline __m256i InkEight(const Inker<Antialias, f
     return _mm256_packus_epi16(outLo, outHi);
 }
 
+// A row of runs of eight (and four at its end) from `row`, as InkRowsWide steps them.
+template <bool Antialias>
+__attribute__((target("avx2"))) inline void InkWideRow(const Inker<Antialias, false>& ink, const RowSteps& k,
+                                                       const QuadRows& w, std::uint32_t* row, float a0, float b0,
+                                                       float s0)
+{
+    const __m256 stepA = Both(k.quadA, k.quadA), stepS = Both(k.quadS, k.quadS);
+    const __m256 upperA = Both(_mm_setzero_ps(), k.quadA), upperS = Both(_mm_setzero_ps(), k.quadS);
+    const __m256i solid = _mm256_inserti128_si256(_mm256_castsi128_si256(k.solid), k.solid, 1);
+    const __m128 loA = _mm_add_ps(_mm_set1_ps(a0), k.laneA), loB = _mm_add_ps(_mm_set1_ps(b0), k.laneA);
+    const __m128 loS = _mm_add_ps(_mm_set1_ps(s0), k.laneS);
+    __m256 fromA = Both(loA, _mm_add_ps(loA, k.quadA)), fromB = Both(loB, _mm_add_ps(loB, k.quadA));
+    __m256 across = Both(loS, _mm_add_ps(loS, k.quadS));
+    int q = 0;
+    for (; q + 1 < w.quads; q += 2) {
+        __m256i* at = reinterpret_cast<__m256i*>(row + 4 * q);
+        _mm256_storeu_si256(at, InkEight(ink, _mm256_loadu_si256(at), fromA, fromB, across, solid));
+        fromA = NextRuns(fromA, stepA, upperA);
+        fromB = NextRuns(fromB, stepA, upperA);
+        across = NextRuns(across, stepS, upperS);
+    }
+    if (q < w.quads)
+        InkFour(ink, k, row + 4 * q, _mm256_castps256_ps128(fromA), _mm256_castps256_ps128(fromB),
+                _mm256_castps256_ps128(across));
+}
+
 // Two runs of four in one register, stepped as InkQuads steps them one after the other (the
 // upper four are the lower four plus a step, and each pair moves on by adding a step twice),
 // so that every pixel gets the very same distance, ink and blend as four at a time.
@@ -247,8 +301,6 @@ template <bool Antialias>
 __attribute__((target("avx2"))) void InkRowsWide(const Inker<Antialias, false>& ink, const RowSteps& k,
                                                  const QuadRows& w)
 {
-    const __m256 stepA = Both(k.quadA, k.quadA), stepS = Both(k.quadS, k.quadS);
-    const __m256 upperA = Both(_mm_setzero_ps(), k.quadA), upperS = Both(_mm_setzero_ps(), k.quadS);
     const __m256i solid = _mm256_inserti128_si256(_mm256_castsi128_si256(k.solid), k.solid, 1);
     if (w.quads == 1) {
         // One run a row: two rows at once, the lower half one row's and the upper the next's.
@@ -275,24 +327,18 @@ __attribute__((target("avx2"))) void InkRowsWide(const Inker<Antialias, false>& 
         }
         return;
     }
-    for (int y = w.y0; y <= w.y1; ++y) {
+    int y = w.y0;
+    for (; y + 3 <= w.y1; y += 4) {
+        alignas(16) int x0[4];
+        alignas(16) float a0[4], b0[4], s0[4];
+        RowStarts(w, y, x0, a0, b0, s0);
+        for (int r = 0; r < 4; ++r)
+            InkWideRow(ink, k, w, w.bits + std::ptrdiff_t(y + r) * w.stride + x0[r], a0[r], b0[r], s0[r]);
+    }
+    for (; y <= w.y1; ++y) {
         float a0, b0, s0;
         std::uint32_t* row = RowStart(w, y, a0, b0, s0);
-        const __m128 loA = _mm_add_ps(_mm_set1_ps(a0), k.laneA), loB = _mm_add_ps(_mm_set1_ps(b0), k.laneA);
-        const __m128 loS = _mm_add_ps(_mm_set1_ps(s0), k.laneS);
-        __m256 fromA = Both(loA, _mm_add_ps(loA, k.quadA)), fromB = Both(loB, _mm_add_ps(loB, k.quadA));
-        __m256 across = Both(loS, _mm_add_ps(loS, k.quadS));
-        int q = 0;
-        for (; q + 1 < w.quads; q += 2) {
-            __m256i* at = reinterpret_cast<__m256i*>(row + 4 * q);
-            _mm256_storeu_si256(at, InkEight(ink, _mm256_loadu_si256(at), fromA, fromB, across, solid));
-            fromA = NextRuns(fromA, stepA, upperA);
-            fromB = NextRuns(fromB, stepA, upperA);
-            across = NextRuns(across, stepS, upperS);
-        }
-        if (q < w.quads)
-            InkFour(ink, k, row + 4 * q, _mm256_castps256_ps128(fromA), _mm256_castps256_ps128(fromB),
-                    _mm256_castps256_ps128(across));
+        InkWideRow(ink, k, w, row, a0, b0, s0);
     }
 }
 #endif
