@@ -294,6 +294,23 @@ __attribute__((target("avx2"))) inline void InkWideRow(const Inker<Antialias, fa
                 _mm256_castps256_ps128(across));
 }
 
+// The one run of four of each of two rows, in one register: the lower half the first row's.
+template <bool Antialias>
+__attribute__((target("avx2"))) inline void InkTwoRows(const Inker<Antialias, false>& ink, const RowSteps& k,
+                                                       __m256i solid, std::uint32_t* first, float a0, float b0,
+                                                       float s0, std::uint32_t* second, float a1, float b1, float s1)
+{
+    const __m256 fromA = Both(_mm_add_ps(_mm_set1_ps(a0), k.laneA), _mm_add_ps(_mm_set1_ps(a1), k.laneA));
+    const __m256 fromB = Both(_mm_add_ps(_mm_set1_ps(b0), k.laneA), _mm_add_ps(_mm_set1_ps(b1), k.laneA));
+    const __m256 across = Both(_mm_add_ps(_mm_set1_ps(s0), k.laneS), _mm_add_ps(_mm_set1_ps(s1), k.laneS));
+    __m128i* at0 = reinterpret_cast<__m128i*>(first);
+    __m128i* at1 = reinterpret_cast<__m128i*>(second);
+    const __m256i px = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(at0)), _mm_loadu_si128(at1), 1);
+    const __m256i out = InkEight(ink, px, fromA, fromB, across, solid);
+    _mm_storeu_si128(at0, _mm256_castsi256_si128(out));
+    _mm_storeu_si128(at1, _mm256_extracti128_si256(out, 1));
+}
+
 // Two runs of four in one register, stepped as InkQuads steps them one after the other (the
 // upper four are the lower four plus a step, and each pair moves on by adding a step twice),
 // so that every pixel gets the very same distance, ink and blend as four at a time.
@@ -305,19 +322,20 @@ __attribute__((target("avx2"))) void InkRowsWide(const Inker<Antialias, false>& 
     if (w.quads == 1) {
         // One run a row: two rows at once, the lower half one row's and the upper the next's.
         int y = w.y0;
+        for (; y + 3 <= w.y1; y += 4) {
+            alignas(16) int x0[4];
+            alignas(16) float a0[4], b0[4], s0[4];
+            RowStarts(w, y, x0, a0, b0, s0);
+            std::uint32_t* rows = w.bits + std::ptrdiff_t(y) * w.stride;
+            InkTwoRows(ink, k, solid, rows + x0[0], a0[0], b0[0], s0[0], rows + w.stride + x0[1], a0[1], b0[1], s0[1]);
+            InkTwoRows(ink, k, solid, rows + 2 * w.stride + x0[2], a0[2], b0[2], s0[2], rows + 3 * w.stride + x0[3],
+                       a0[3], b0[3], s0[3]);
+        }
         for (; y < w.y1; y += 2) {
             float a0, b0, s0, a1, b1, s1;
             std::uint32_t* first = RowStart(w, y, a0, b0, s0);
             std::uint32_t* second = RowStart(w, y + 1, a1, b1, s1);
-            const __m256 fromA = Both(_mm_add_ps(_mm_set1_ps(a0), k.laneA), _mm_add_ps(_mm_set1_ps(a1), k.laneA));
-            const __m256 fromB = Both(_mm_add_ps(_mm_set1_ps(b0), k.laneA), _mm_add_ps(_mm_set1_ps(b1), k.laneA));
-            const __m256 across = Both(_mm_add_ps(_mm_set1_ps(s0), k.laneS), _mm_add_ps(_mm_set1_ps(s1), k.laneS));
-            __m128i* at0 = reinterpret_cast<__m128i*>(first);
-            __m128i* at1 = reinterpret_cast<__m128i*>(second);
-            const __m256i px = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(at0)), _mm_loadu_si128(at1), 1);
-            const __m256i out = InkEight(ink, px, fromA, fromB, across, solid);
-            _mm_storeu_si128(at0, _mm256_castsi256_si128(out));
-            _mm_storeu_si128(at1, _mm256_extracti128_si256(out, 1));
+            InkTwoRows(ink, k, solid, first, a0, b0, s0, second, a1, b1, s1);
         }
         if (y == w.y1) {
             float a0, b0, s0;
