@@ -6,12 +6,7 @@ namespace rastrex {
 
 bool NeedsPainting(const Page& page, bool boxWindow)
 {
-    if (boxWindow)
-        return true;
-    for (const Primitive& prim : page.primitives)
-        if (!DrawnDirectly(prim))
-            return true;
-    return false;
+    return boxWindow || page.primitives.AnyRun([](const Primitive& prim) { return !DrawnDirectly(prim); });
 }
 
 namespace {

@@ -96,6 +96,16 @@ public:
         near_.pop_back();
         PushFirst(first);
     }
+    // Whether `test` holds for any run of alike primitives, given the first of the run: what
+    // depends on the kind, pen, fill, mode and width alone is known without a look at each.
+    template <class Test>
+    bool AnyRun(Test test) const
+    {
+        for (std::size_t r = 0; r < runs_.size(); ++r)
+            if (test(Make(runs_[r].from, r)))
+                return true;
+        return false;
+    }
     // Each primitive's pen `p` becomes `to[p]`.
     void MapPens(const std::array<std::uint8_t, PenCount>& to)
     {

@@ -1,5 +1,6 @@
 #include "converter/ViewRenderer.h"
 
+#include "converter/Painting.h"
 #include "converter/QtPainting.h"
 
 #include <algorithm>
@@ -21,7 +22,10 @@ bool PaintArea(QImage& image, const QRect& area, const ViewRequest& request, con
     job.pixelsPerMm = request.pixelsPerMm;
     job.width = area.width();
     job.height = area.height();
-    job.bandHeight = 16;
+    // Bands of a page the rasteriser draws alone may be taller: every band reads each
+    // primitive's first point, and its pixels are the same in bands of any height. What the
+    // toolkit paints keeps the bands it always had.
+    job.bandHeight = NeedsPainting(*job.page, false) ? 16 : 64;
     job.primitiveBounds = request.bounds.get();
     const int stride = int(image.bytesPerLine() / 4);
     std::uint32_t* bits = reinterpret_cast<std::uint32_t*>(image.bits()) + std::ptrdiff_t(stride) * area.y() + area.x();
