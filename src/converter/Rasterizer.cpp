@@ -218,7 +218,8 @@ __attribute__((target("avx2"))) inline __m256 NextRuns(__m256 v, __m256 step, __
 }
 
 // RowStart of the four rows from y, lane by lane in the very arithmetic RowStart does (neither
-// has fused multiply-adds): a row's start is set up in about a quarter of the time.
+// has fused multiply-adds), so that each row starts exactly where and as it would alone. One
+// row at a time, the starts had taken about as long as inking the rows' pixels.
 __attribute__((target("avx2"))) inline void RowStarts(const QuadRows& w, int y, int* x0, float* a0, float* b0,
                                                      float* s0)
 {
