@@ -63,8 +63,9 @@ namespace {
 struct BandRange {
     int first = 1, last = 0;
     // The rows above (negative) and below its first point, and the columns left (negative) and
-    // right of it, that it reaches.
+    // right of it, that it reaches; and where that point lies on the raster.
     double up = 0, down = 0, left = 0, right = 0;
+    Point at;
     bool Any() const { return first <= last; }
     bool Reaches(int band) const { return band >= first && band <= last; }
 };
@@ -84,12 +85,11 @@ struct ChunkReach {
     float up = 0, down = 0, left = 0, right = 0; // what its primitives reach of their first point
     int first = 1, last = 0;                      // the bands any of them reaches
     bool wild = false;
-    // `at` is where the primitive's first point lies on the raster.
-    void Add(const BandRange& r, Point at)
+    void Add(const BandRange& r)
     {
         if (!r.Any())
             return;
-        if (!(std::abs(at.x) < Wild && std::abs(at.y) < Wild && r.up > -Wild && r.down < Wild && r.left > -Wild &&
+        if (!(std::abs(r.at.x) < Wild && std::abs(r.at.y) < Wild && r.up > -Wild && r.down < Wild && r.left > -Wild &&
               r.right < Wild))
             wild = true;
         auto outwards = [](double v) { return float(std::clamp(v, -Wild, Wild)) + (v < 0 ? -1.0f : 1.0f); };
@@ -131,12 +131,6 @@ struct Placing {
         const Transform& t = job.toDevice;
         return {float(t.m11) * p.x + float(t.m21) * p.y, float(t.m12) * p.x + float(t.m22) * p.y};
     }
-    // The same exactly, offsets and all.
-    Point FirstAt(std::uint32_t first) const
-    {
-        const PointF p = page.points.FirstPoint(first);
-        return job.toDevice.Map(Point{p.x, p.y});
-    }
 
     // The bands primitive `i` reaches: those its rows touch, widened by its line width.
     BandRange BandsOf(PrimitiveList::Cursor& primitives, std::vector<PointF>& scratch, std::size_t i) const
@@ -172,14 +166,16 @@ struct Placing {
             (prim.kind == PrimKind::Stroke ? StrokeWidthMm(page, prim, *job.style) * job.pixelsPerMm : 0.0) / 2 + 2;
         if (!(hi + reach >= 0 && lo - reach < job.height && right + reach >= 0 && left - reach < job.width))
             return {};
-        const Point at = FirstAt(prim.first);
+        const PointF first = page.points.FirstPoint(prim.first);
+        const Point at = t.Map(Point{first.x, first.y});
         // Rows far beyond the raster are taken as just beyond it: their bands are whole numbers.
         return {std::max(0, int(std::floor(std::max(lo - reach, -1.0) / bandHeight))),
                 std::min(bands - 1, int(std::floor(std::min(hi + reach, double(job.height)) / bandHeight))),
                 lo - reach - at.y,
                 hi + reach - at.y,
                 left - reach - at.x,
-                right + reach - at.x};
+                right + reach - at.x,
+                at};
     }
 };
 
@@ -370,7 +366,7 @@ bool RenderRaster(const RasterJob& job, const BandFunction& band, const WriteFun
             for (std::size_t i = from; i < std::min(n, from + Share); ++i) {
                 const BandRange r = placing.BandsOf(primitives, scratch, i);
                 if (r.Any()) {
-                    chunks[i / ChunkReach::Chunk].Add(r, placing.FirstAt(page.primitives.FirstOf(i)));
+                    chunks[i / ChunkReach::Chunk].Add(r);
                     ++count;
                 }
             }
